@@ -1,0 +1,114 @@
+#include "Platform/AppData.h"
+#include "Platform/LocalSettings.h"
+#include "VelmoraConfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace Platform {
+
+namespace {
+QString& rootOverride()
+{
+    static QString s;
+    return s;
+}
+
+QString cleanAbsolute(const QString& p) { return QDir::cleanPath(QDir(p).absolutePath()); }
+
+bool isUnder(const QString& path, const QString& folder)
+{
+    const QString f = cleanAbsolute(folder);
+    const QString p = QDir::cleanPath(path);
+    return p == f || p.startsWith(f + QLatin1Char('/'));
+}
+
+// Resolves relative segments under base, matching each existing entry case-insensitively.
+std::optional<QString> resolveUnder(const QString& base, const QString& relative)
+{
+    const QStringList segments = relative.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
+    if (segments.isEmpty()) return std::nullopt;
+    QString current = cleanAbsolute(base);
+    for (const QString& seg : segments) {
+        if (!IsSafeFileName(seg)) return std::nullopt;
+        QString next = current + QLatin1Char('/') + seg;
+        if (!QFileInfo::exists(next)) {
+            const QDir dir(current);
+            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            for (const QString& e : entries) {
+                if (e.compare(seg, Qt::CaseInsensitive) == 0) {
+                    next = current + QLatin1Char('/') + e;
+                    break;
+                }
+            }
+        }
+        current = next;
+    }
+    if (!isUnder(current, base)) return std::nullopt;
+    return current;
+}
+} // namespace
+
+bool IsSafeFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    if (name.contains(QLatin1String(".."))) return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+    }
+    return true;
+}
+
+QString AppData::RootFolder()
+{
+    QString root = rootOverride();
+    if (root.isEmpty()) root = qEnvironmentVariable("VELMORA_DATA_DIR");
+    if (root.isEmpty()) {
+        QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+        if (xdg.isEmpty()) xdg = QDir::homePath() + QStringLiteral("/.local/share");
+        root = xdg + QStringLiteral("/velmora");
+    }
+    root = cleanAbsolute(root);
+    QDir().mkpath(root);
+    return root;
+}
+
+QString AppData::LocalFolder()
+{
+    const QString local = RootFolder() + QStringLiteral("/LocalState");
+    QDir().mkpath(local);
+    return local;
+}
+
+QString AppData::InstalledFolder()
+{
+    const QString env = qEnvironmentVariable("VELMORA_ASSETS_DIR");
+    if (!env.isEmpty()) return cleanAbsolute(env + QStringLiteral("/.."));
+    if (QCoreApplication::instance()) {
+        const QString installed = cleanAbsolute(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/velmora"));
+        if (QFileInfo::exists(installed + QStringLiteral("/Assets"))) return installed;
+    }
+    return cleanAbsolute(QStringLiteral(VELMORA_ASSETS_SOURCE_DIR) + QStringLiteral("/.."));
+}
+
+void AppData::SetRootFolderForTesting(const QString& path)
+{
+    rootOverride() = path;
+    LocalSettings::CloseForTesting();
+}
+
+std::optional<QString> AppUri::ToLocalPath(const QString& uri)
+{
+    static const QString appx = QStringLiteral("ms-appx:///");
+    static const QString appdata = QStringLiteral("ms-appdata:///local/");
+    if (uri.startsWith(appx, Qt::CaseInsensitive))
+        return resolveUnder(AppData::InstalledFolder(), uri.mid(appx.size()));
+    if (uri.startsWith(appdata, Qt::CaseInsensitive))
+        return resolveUnder(AppData::LocalFolder(), uri.mid(appdata.size()));
+    return std::nullopt;
+}
+
+} // namespace Platform
