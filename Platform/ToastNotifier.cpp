@@ -103,15 +103,13 @@ QList<ActiveToast> ToastDeliveryStore::TakeDue(const QDateTime& now)
     return out;
 }
 
-int ToastDeliveryStore::DropDue(const QDateTime& now, const QStringList& ids)
+int ToastDeliveryStore::DropDueAlarmToasts(const QDateTime& now)
 {
     int n = 0;
     BackgroundTaskDatabase::Write([&](sqlite3* db) {
-        for (const QString& id : ids) {
-            SqlStatement st(db, "DELETE FROM toast_schedule WHERE due_ms <= ?1 AND id = ?2");
-            st.Bind(1, WallClockMs(now)).Bind(2, id).Run();
-            n += sqlite3_changes(db);
-        }
+        SqlStatement st(db, "DELETE FROM toast_schedule WHERE due_ms <= ?1 AND id <> ''");
+        st.Bind(1, WallClockMs(now)).Run();
+        n = sqlite3_changes(db);
     });
     return n;
 }

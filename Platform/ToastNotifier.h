@@ -74,8 +74,8 @@ public:
     // Moves every toast due at `now` (wall clock) from the schedule to the delivered list, in one
     // transaction, and answers them in delivery order.
     static QList<ActiveToast> TakeDue(const QDateTime& now);
-    // Removes due toasts of the listed ids without delivering them; answers how many went.
-    static int DropDue(const QDateTime& now, const QStringList& ids);
+    // Removes due alarm toasts (those with an id) without delivering them; answers how many went.
+    static int DropDueAlarmToasts(const QDateTime& now);
     // The earliest delivery time in the schedule, or an invalid date-time when it is empty.
     static QDateTime NextDue();
     static QList<ActiveToast> Active();
