@@ -25,6 +25,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "velmora-agent: no session bus\n");
         return 1;
     }
+    // The agent lives as long as its session bus.
+    bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"), QStringLiteral("org.freedesktop.DBus.Local"),
+                QStringLiteral("Disconnected"), &app, SLOT(quit()));
     Agent::AgentClock clock;
     Platform::Clock::Install(&clock);
     Agent::AgentService service(clock);
