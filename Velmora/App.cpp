@@ -188,12 +188,14 @@ QCoro::Task<int> App::showDialog(const QString& title, const QString& content, c
 
 QCoro::Task<> App::ShowMessage(const QString& title, const QString& content)
 {
-    co_await showDialog(title, content, {G::ResLoader().GetString(QStringLiteral("BtnClose"))}, 0);
+    const QStringList commands{G::ResLoader().GetString(QStringLiteral("BtnClose"))};
+    co_await showDialog(title, content, commands, 0);
 }
 
 QCoro::Task<bool> App::ShowMessageAndWaitTillDismissed(const QString& title, const QString& content)
 {
-    co_await showDialog(title, content, {G::ResLoader().GetString(QStringLiteral("BtnClose"))}, 0);
+    const QStringList commands{G::ResLoader().GetString(QStringLiteral("BtnClose"))};
+    co_await showDialog(title, content, commands, 0);
     co_return true;
 }
 
@@ -201,7 +203,8 @@ QCoro::Task<bool> App::ShowYesNoConfirmDialog(const QString& title, const QStrin
                                               const QString& negative, bool affirmativeIsDefault)
 {
     // Negative command first, affirmative second.
-    const int chosen = co_await showDialog(title, content, {negative, affirmative}, affirmativeIsDefault ? 1 : 0);
+    const QStringList commands{negative, affirmative};
+    const int chosen = co_await showDialog(title, content, commands, affirmativeIsDefault ? 1 : 0);
     co_return chosen == 1;
 }
 
