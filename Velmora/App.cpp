@@ -126,10 +126,15 @@ void App::createWindow()
     connect(window, &QWindow::activeChanged, window, colour);
 
     // Closing the window hides it first (the main page stops as when hidden), then the process ends.
-    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        gui->setQuitOnLastWindowClosed(false);
-        connect(gui, &QGuiApplication::lastWindowClosed, this, &App::Shutdown, Qt::QueuedConnection);
-    }
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) gui->setQuitOnLastWindowClosed(false);
+    window->installEventFilter(this);
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && qobject_cast<QWindow*>(watched))
+        QMetaObject::invokeMethod(this, &App::Shutdown, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
 }
 
 void App::LoadPreferences()

@@ -63,6 +63,9 @@ public:
     static QString TitlebarActiveColor() { return QStringLiteral("#1F2A44"); }
     static QString TitlebarInActiveColor() { return QStringLiteral("#2B2B2B"); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     static QCoro::Task<int> showDialog(const QString& title, const QString& content, const QStringList& commands,
                                        int defaultIndex);
