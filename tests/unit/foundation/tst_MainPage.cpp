@@ -398,6 +398,30 @@ private slots:
         QCOMPARE(G::HomeCountryCode, after);
     }
 
+    void mobileFamilyHidesTheFullScreenButton_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("buttonVisible");
+        QTest::newRow("mobile") << "mobile" << false;
+        QTest::newRow("desktop") << "desktop" << true;
+    }
+    void mobileFamilyHidesTheFullScreenButton()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, buttonVisible);
+        TestSupport::TempDataDir dir;
+        qputenv("VELMORA_DEVICE_FAMILY", family.toUtf8());
+        FakeThemes themes;
+        FakeMenuBar menu;
+        Page p(&themes, &menu);
+        p.el("SplitViewMenu")->setProperty("visible", true);   // the clock menu open
+        p.window.show();
+        p.page->MainPage_Loaded();
+        qunsetenv("VELMORA_DEVICE_FAMILY");
+        QCOMPARE(p.el("BtnFullScreen")->property("visible").toBool(), buttonVisible);
+        QVERIFY(App::ClockStarted);
+    }
+
     void firstStartTasksRunOnce()
     {
         TestSupport::TempDataDir dir;
