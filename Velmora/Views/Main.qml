@@ -20,5 +20,6 @@ ApplicationWindow {
     DialogHost {
         id: dialogHost
         anchors.fill: parent
+        onIsOpenChanged: if (!isOpen) mainPage.focusRoot()
     }
 }

@@ -7,6 +7,9 @@ MainPageBase {
     id: page
     objectName: "MainPage"
 
+    // Gives the keyboard back to the page (after a dialog closed).
+    function focusRoot() { rootGrid.forceActiveFocus() }
+
     // Cross-fade of the two stacked background images.
     NumberAnimation { id: sbFadeInBgnd1; objectName: "SbFadeInBgnd1"; target: imgBgnd1; property: "opacity"; to: 1; duration: 1000; easing.type: Easing.InOutCubic }
     NumberAnimation { id: sbFadeOutBgnd1; objectName: "SbFadeOutBgnd1"; target: imgBgnd1; property: "opacity"; to: 0; duration: 1000; easing.type: Easing.InOutCubic }
