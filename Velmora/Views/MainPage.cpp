@@ -97,13 +97,17 @@ void MainPage::Current_VisibilityChanged(QWindow::Visibility visibility)
 QCoro::Task<> MainPage::StartApp(bool isRestart)
 {
     QPointer<MainPage> self(this);
+    // A StopApp while this start awaits something ends the start there: a hidden window must
+    // not get its timer started again by a start that was still running.
+    const quint64 run = ++_runGeneration;
+    auto cancelled = [&] { return !self || _runGeneration != run; };
     App::ClockStarted = true;
     _stopped = false;
     try {
         if (!G::Prefs) App::LoadPreferences();
         if (G::Prefs && (isBlank(G::Prefs->HomeCity) || isBlank(G::Prefs->HomeCountryCode) || isBlank(G::Prefs->HomeTimeZoneId))) {
             co_await ShowSetHomeLocationDialog();
-            if (!self) co_return;
+            if (cancelled()) co_return;
         }
         // While the window is visible alarms ring here, not as scheduled notifications.
         AlarmsDeleteStaleSnoozed();
@@ -113,7 +117,7 @@ QCoro::Task<> MainPage::StartApp(bool isRestart)
         if (G::IsInSleepMode) {
             G::IsInSleepMode = false;
             co_await ExitSleepMode();
-            if (!self) co_return;
+            if (cancelled()) co_return;
         }
         if (IClockView* clock = GetClockView()) clock->StartClock();
         LoadNextAlarmForDisplay();
@@ -121,21 +125,21 @@ QCoro::Task<> MainPage::StartApp(bool isRestart)
             LoadMainClock(false);
             DoFirstStartTasks();
             co_await RequestPermissionAndStartBgndTasks();
-            if (!self) co_return;
+            if (cancelled()) co_return;
             UpdateHomeCountryCode();
             co_await reloadWeather(false);
-            if (!self) co_return;
+            if (cancelled()) co_return;
             co_await InitializePlayer();
-            if (!self) co_return;
+            if (cancelled()) co_return;
             co_await StartThemes();
-            if (!self) co_return;
+            if (cancelled()) co_return;
             co_await ShowRatingMessage();
-            if (!self) co_return;
+            if (cancelled()) co_return;
         } else if (_themeImages) {
             _startBgndThemeTimer = true;   // the slideshow resumes where it was
         } else {
             co_await StartThemes();
-            if (!self) co_return;
+            if (cancelled()) co_return;
         }
     } catch (...) {
         // An error ends the start; the steps already done stay done.
@@ -145,6 +149,7 @@ QCoro::Task<> MainPage::StartApp(bool isRestart)
 
 void MainPage::StopApp()
 {
+    ++_runGeneration;
     App::ClockStarted = false;
     _startBgndThemeTimer = false;
     _stopped = true;

@@ -131,6 +131,7 @@ private:
     // Life cycle and slideshow state.
     std::unique_ptr<Helpers::ClockTimer> _mainTimer;
     bool _stopped = false;
+    quint64 _runGeneration = 0;   // bumped by every StartApp and StopApp
     bool _loaded = false;
     bool _isSingleColorTheme = false;
     bool _startBgndThemeTimer = false;

@@ -11,6 +11,7 @@
 #include "Velmora/AppDialogs.h"
 #include "Velmora/Views/MainPage.h"
 
+#include <QCoroSignal>
 #include <QColor>
 #include <QDesktopServices>
 #include <QQmlComponent>
@@ -22,6 +23,13 @@ using namespace AlarmOps::Interfaces;
 using AlarmOps::PreferenceOps;
 using Platform::LocalSettings;
 
+// Holds a fake's answer until opened.
+class Gate : public QObject {
+    Q_OBJECT
+signals:
+    void Opened();
+};
+
 namespace {
 
 QTime now() { return Platform::Clock::Current().Now().time(); }
@@ -30,6 +38,7 @@ class FakeThemes final : public IThemeSource {
 public:
     QMap<QString, QStringList> Themes;
     int NamesCalls = 0;
+    Gate* NamesGate = nullptr;    // when set, the name list waits for it
     QList<QTime> NextAt;          // when a picture was fetched
     QStringList NextCurrent;      // the current name it was asked after
 
@@ -37,6 +46,7 @@ public:
     QCoro::Task<std::optional<QStringList>> GetThemeImageNames(const QString& theme) override
     {
         ++NamesCalls;
+        if (NamesGate) co_await qCoro(NamesGate, &Gate::Opened);
         if (!Themes.contains(theme)) co_return std::nullopt;
         co_return Themes.value(theme);
     }
@@ -325,6 +335,38 @@ private slots:
         QCOMPARE(themes.NamesCalls, 1);
         QCOMPARE(themes.NextCurrent.mid(2), (QStringList{"b.jpg", "c.jpg"}));   // 10:00:50, 10:01:00
         QCOMPARE(stopped.size(), 1);
+    }
+
+    // A start still waiting when the window is hidden goes no further.
+    void hiddenDuringStartStaysStopped()
+    {
+        TestSupport::TempDataDir dir;
+        TestSupport::ScopedManualClock clock(QDateTime(QDate(2026, 5, 4), QTime(9, 59, 50)));
+        Gate gate;
+        FakeThemes themes;
+        themes.Themes["Nature"] = {"a.jpg", "b.jpg"};
+        themes.NamesGate = &gate;
+        FakeMenuBar menu;
+        Page p(&themes, &menu);
+        p.window.show();
+        p.page->MainPage_Loaded();   // waits for the theme's pictures
+        QVERIFY(App::ClockStarted);
+        p.window.hide();
+        QTRY_VERIFY(!App::ClockStarted);
+        emit gate.Opened();
+        QCoreApplication::processEvents();
+        runUntil(*clock, QTime(10, 0, 30));
+        QVERIFY(!App::ClockStarted);
+        QVERIFY(!p.page->MainTimer().IsRunning());
+        QVERIFY(themes.NextAt.isEmpty());
+        QVERIFY(!LocalSettings::Current().HasKey("PopupCount"));   // the rest of that start did not run
+
+        themes.NamesGate = nullptr;
+        p.window.show();
+        QTRY_VERIFY(App::ClockStarted);
+        QVERIFY(p.page->MainTimer().IsRunning());
+        runUntil(*clock, QTime(10, 1, 0));
+        QVERIFY(!themes.NextAt.isEmpty());
     }
 
     // "PopupCount" over five cold starts with a restart in between; the prompt needs a rating address.
