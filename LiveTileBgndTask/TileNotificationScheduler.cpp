@@ -1,5 +1,6 @@
 #include "LiveTileBgndTask/TileNotificationScheduler.h"
 #include "Notifications/TileManager.h"
+#include "Platform/BackgroundTaskDatabase.h"
 #include "Platform/Clock.h"
 #include "Platform/TileUpdater.h"
 
@@ -74,15 +75,18 @@ void TileNotificationScheduler::CreateNotificationSchedule()
     current.SetExpirationTime(now.addSecs(60));
     updater.Update(current);
 
-    for (QDateTime t = start; t < end; t = t.addSecs(60)) {
-        try {
-            Platform::ScheduledTileNotification tile(doc(BuildTileXml(t, culture)), t);
-            tile.SetExpirationTime(t.addSecs(60));
-            updater.AddToSchedule(tile);
-        } catch (const std::exception&) {
-            // One minute that cannot be added is skipped.
+    // The minutes land together (one transaction), each one on its own.
+    Platform::BackgroundTaskDatabase::Write([&](sqlite3*) {
+        for (QDateTime t = start; t < end; t = t.addSecs(60)) {
+            try {
+                Platform::ScheduledTileNotification tile(doc(BuildTileXml(t, culture)), t);
+                tile.SetExpirationTime(t.addSecs(60));
+                updater.AddToSchedule(tile);
+            } catch (const std::exception&) {
+                // One minute that cannot be added is skipped.
+            }
         }
-    }
+    });
 }
 
 } // namespace LiveTileBgndTask

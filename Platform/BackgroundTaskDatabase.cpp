@@ -13,6 +13,7 @@ namespace {
 struct Conn {
     sqlite3* handle = nullptr;
     QString path;
+    int depth = 0;   // open Write() calls: only the outermost one begins and commits
 };
 
 QRecursiveMutex& mutex()
@@ -97,11 +98,26 @@ void BackgroundTaskDatabase::Write(const std::function<void(sqlite3*)>& fn)
 {
     QMutexLocker lock(&mutex());
     sqlite3* h = open();
+    Conn& c = conn();
+    if (c.depth > 0) {
+        ++c.depth;
+        try {
+            fn(h);
+        } catch (...) {
+            --c.depth;
+            throw;
+        }
+        --c.depth;
+        return;
+    }
     exec(h, "BEGIN IMMEDIATE");
+    c.depth = 1;
     try {
         fn(h);
+        c.depth = 0;
         exec(h, "COMMIT");
     } catch (...) {
+        c.depth = 0;
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }

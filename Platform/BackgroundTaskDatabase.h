@@ -12,7 +12,8 @@ namespace Platform {
 // share them and nothing depends on the agent running at the moment of a call.
 class BackgroundTaskDatabase {
 public:
-    // Runs fn on the open connection inside one immediate transaction.
+    // Runs fn on the open connection inside one immediate transaction (a Write inside another
+    // joins the outer transaction).
     static void Write(const std::function<void(sqlite3*)>& fn);
     // Runs fn on the open connection (a read transaction of its own statements).
     static void Read(const std::function<void(sqlite3*)>& fn);

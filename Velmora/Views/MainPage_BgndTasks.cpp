@@ -4,12 +4,11 @@
 #include "AlarmOps/Models/C.h"
 #include "LiveTileBgndTask/TileNotificationScheduler.h"
 #include "Platform/BackgroundTask.h"
+#include "Platform/BackgroundTaskDatabase.h"
 #include "Platform/ResourceLoader.h"
 #include "Velmora/App.h"
 #include "Velmora/Views/MainPage.h"
 
-#include <QCoroFuture>
-#include <QtConcurrent>
 #include <exception>
 
 using AlarmOps::Models::C;
@@ -63,10 +62,12 @@ void StartLiveTileBackgroundTask()
 
 void RegisterAll()
 {
-    StartAlarmBackgroundTask();
-    LiveTileBgndTask::TileNotificationScheduler::CreateNotificationSchedule();
-    RegisterUserIsPresentBackgroundTask();
-    RegisterTimerBackgroundTask();
+    Platform::BackgroundTaskDatabase::Write([](sqlite3*) {
+        StartAlarmBackgroundTask();
+        LiveTileBgndTask::TileNotificationScheduler::CreateNotificationSchedule();
+        RegisterUserIsPresentBackgroundTask();
+        RegisterTimerBackgroundTask();
+    });
 }
 
 } // namespace MainPageBgndTasks
@@ -83,12 +84,9 @@ QCoro::Task<> MainPage::RequestPermissionAndStartBgndTasks()
             break;
         case BackgroundAccessStatus::AllowedWithAlwaysOnRealTimeConnectivity:
         case BackgroundAccessStatus::AllowedMayUseActiveRealTimeConnectivity:
-            co_await QtConcurrent::run([] {
-                try {
-                    MainPageBgndTasks::RegisterAll();
-                } catch (const std::exception&) {
-                }
-            });
+            // A few milliseconds of database work (one transaction): done in line, so the
+            // start-up goes on at once and nothing outlives the page.
+            MainPageBgndTasks::RegisterAll();
             break;
         }
     } catch (const std::exception&) {
