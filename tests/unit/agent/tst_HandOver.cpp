@@ -49,6 +49,14 @@ QString addAlarm(const QTime& time, const QString& schedule, const QString& titl
 #endif
 } // namespace
 
+#ifdef HAVE_ALARM_STORE
+#define STORE_ONLY() do {} while (0)
+#else
+#define STORE_ONLY() QSKIP("the alarm store is not built yet")
+#endif
+
+// Slots are declared unconditionally (moc does not evaluate __has_include); without the alarm
+// store the hand-over cases skip.
 class TestHandOver : public QObject {
     Q_OBJECT
 private slots:
@@ -63,8 +71,12 @@ private slots:
         QVERIFY(!ToastSound::GetToastSoundById(0));
     }
 
+    void init()
+    {
 #ifdef HAVE_ALARM_STORE
-    void init() { G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences()); }
+        G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
+#endif
+    }
 
     void hidingAroundTheAlarmMinute_data()
     {
@@ -75,6 +87,8 @@ private slots:
     }
     void hidingAroundTheAlarmMinute()
     {
+        STORE_ONLY();
+#ifdef HAVE_ALARM_STORE
         QFETCH(QTime, hideAt);
         QFETCH(bool, scheduled);
         TestSupport::TempDataDir dir;
@@ -82,38 +96,46 @@ private slots:
         const QString id = addAlarm(QTime(7, 0), "Daily");
         AlarmOps::AlarmToastOps::StartToastNotifications();
         QCOMPARE(::scheduled(), scheduled ? QStringList{id + "@2026-12-19 07:00:00"} : QStringList{});
+#endif
     }
 
     void handOverCoversMidnightAndSnoozedCopies()
     {
+        STORE_ONLY();
+#ifdef HAVE_ALARM_STORE
         TestSupport::TempDataDir dir;
         TestSupport::ScopedManualClock clock(QDateTime(kSaturday, QTime(23, 50)));
         const QString early = addAlarm(QTime(0, 20), "Daily");
-        const QString late = addAlarm(QTime(9, 0), "Daily");
+        addAlarm(QTime(9, 0), "Daily");   // tomorrow, beyond the horizon
         const QString snoozed = addAlarm(QTime(23, 45), "Daily");
         Alarm copy = *AlarmClockOps::GetAlarmById(snoozed);
         copy.TimeOfDay = QDateTime(kSaturday.addDays(1), QTime(0, 2, 10));
         AlarmClockOps::SnoozeAlarm(copy);
         AlarmOps::AlarmToastOps::StartToastNotifications();
         QCOMPARE(::scheduled(), (QStringList{snoozed + "@2026-12-20 00:02:10", early + "@2026-12-20 00:20:00"}));
-        Q_UNUSED(late);
         // The app takes over again: every toast is withdrawn.
         AlarmOps::AlarmToastOps::StopToastNotifications();
         QCOMPARE(::scheduled(), QStringList{});
+#endif
     }
 
     void allAlarmsDisabledHandsOverNothing()
     {
+        STORE_ONLY();
+#ifdef HAVE_ALARM_STORE
         TestSupport::TempDataDir dir;
         TestSupport::ScopedManualClock clock(QDateTime(kSaturday, QTime(6, 0)));
         addAlarm(QTime(7, 0), "Daily");
         G::Prefs->AllAlarmsDisabled = true;
         AlarmOps::AlarmToastOps::StartToastNotifications();
         QCOMPARE(::scheduled(), QStringList{});
+#endif
     }
 
     void testToastShowsAtOnceWithTheDefaultPicture()
     {
+        STORE_ONLY();
+#ifdef HAVE_ALARM_STORE
         TestSupport::TempDataDir dir;
         Alarm a;
         a.AlarmId = "5";
@@ -128,8 +150,8 @@ private slots:
         QCOMPARE(toasts.first().Id(), QString());
         QCOMPARE(toasts.first().Content().documentElement().firstChildElement("audio").attribute("src"),
                  QStringLiteral("ms-appdata:///local/alarms/song.mp3"));
-    }
 #endif
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHandOver)
