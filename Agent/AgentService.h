@@ -28,6 +28,8 @@ class AgentService : public QObject, protected QDBusContext {
     Q_PROPERTY(bool AppVisible READ AppVisible)
     Q_PROPERTY(int ActiveToasts READ ActiveToasts)
     Q_PROPERTY(int PlayingSounds READ PlayingSounds)
+    // How many times the agent woke to look at the schedule.
+    Q_PROPERTY(qlonglong Wakeups READ Wakeups)
 public:
     explicit AgentService(AgentClock& clock, QObject* parent = nullptr);
     ~AgentService() override;
@@ -41,7 +43,7 @@ public:
     bool AppVisible() const { return m_appVisible; }
     int ActiveToasts() const { return int(m_active.size()); }
     int PlayingSounds() const;
-    qint64 Wakeups() const { return m_wakeups; }
+    qlonglong Wakeups() const { return m_wakeups; }
 
 public slots:
     Q_SCRIPTABLE void Nudge();
