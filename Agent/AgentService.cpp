@@ -119,8 +119,9 @@ bool AgentService::Start()
         QDBusPendingReply<bool> r = *call;
         call->deleteLater();
         const bool visible = r.isValid() && r.value();
-        if (visible != m_appVisible) setLease(visible);
-        else if (!visible) renewAlarms();   // started without the app: the schedule is renewed at once
+        m_leaseKnown = true;
+        m_appVisible = visible;
+        if (!visible) renewAlarms();   // started without the app: the schedule is renewed at once
         check();
     });
     check();
@@ -161,6 +162,7 @@ void AgentService::setLease(bool visible)
 
 void AgentService::onLeaseOwnerChanged(const QString&, const QString&, const QString& newOwner)
 {
+    m_leaseKnown = true;
     setLease(!newOwner.isEmpty());
     Nudge();
 }
@@ -173,7 +175,7 @@ void AgentService::check()
     const QDateTime now = m_clock.Now();
     guarded("tasks", [&] { runDueTasks(now); });
     guarded("tile", [&] { presentTile(now); });
-    guarded("toasts", [&] {
+    if (m_leaseKnown) guarded("toasts", [&] {
         // While the window is visible the app rings alarms itself; with all alarms disabled
         // nothing rings. Due alarm toasts are then dropped, not kept to ring late.
         if (m_appVisible || BgndNotifications::Ops::AreAllAlarmsDisabled()) Platform::ToastDeliveryStore::DropDueAlarmToasts(now);

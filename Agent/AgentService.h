@@ -94,6 +94,7 @@ private:
     StatusNotifierItem* m_tray = nullptr;
     std::map<qint64, std::unique_ptr<Active>> m_active;
     bool m_appVisible = false;
+    bool m_leaseKnown = false;   // no alarm toast is delivered before the app's lease was looked up
     bool m_inCheck = false;
     QString m_tileTime, m_tileDate;
     qint64 m_wakeups = 0;
