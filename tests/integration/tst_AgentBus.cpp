@@ -5,6 +5,8 @@
 #include "Platform/LocalSettings.h"
 #include "Platform/ToastNotifier.h"
 #include "Platform/TileUpdater.h"
+#include "Platform/BackgroundTask.h"
+#include "Velmora/Views/MainPage_BgndTasks.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -284,6 +286,39 @@ private slots:
         t.SetExpirationTime(QDateTime::currentDateTime().addYears(1));
         Platform::TileUpdateManager::CreateTileUpdaterForApplication().Update(t);
         QTRY_COMPARE_WITH_TIMEOUT(agentProperty("TileText").toString(), QStringLiteral("07:15\nSunday"), 15000);
+    }
+
+    // The user becomes present (the screen saver ends): the tile task runs and the tile shows the time.
+    void userPresentRunsTheTileTask()
+    {
+        Platform::TileUpdateManager::CreateTileUpdaterForApplication().Clear();
+        QTRY_VERIFY_WITH_TIMEOUT(agentProperty("TileText").toString().isEmpty(), 15000);
+        MainPageBgndTasks::RegisterUserIsPresentBackgroundTask();
+        QDBusMessage s = QDBusMessage::createSignal("/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged");
+        s << false;
+        QDBusConnection::sessionBus().send(s);
+        QTRY_VERIFY_WITH_TIMEOUT(Platform::TileUpdateManager::CreateTileUpdaterForApplication().GetScheduledTileNotifications().size() >= 230, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(agentProperty("TileTime").toString().contains(':'), 15000);
+        QVERIFY(!agentProperty("TileDate").toString().isEmpty());
+    }
+
+    // The renewal task runs on its 60-minute trigger, judged by the agent's clock.
+    void renewalRunsEveryHour()
+    {
+        MainPageBgndTasks::StartAlarmBackgroundTask();
+        auto lastRun = [] {
+            for (const auto& r : Platform::BackgroundTaskRegistration::AllTasks())
+                if (r.Name() == "AlarmsRenewalTask") return r.LastRun().isValid() ? r.LastRun() : r.Registered();
+            return QDateTime();
+        };
+        const QDateTime before = lastRun();
+        QVERIFY(before.isValid());
+        advanceAgent(30 * 60);
+        QTest::qWait(1500);
+        QCOMPARE(lastRun(), before);
+        const QDateTime now = advanceAgent(31 * 60);
+        QTRY_VERIFY_WITH_TIMEOUT(lastRun() > before.addSecs(3000), 15000);
+        QVERIFY(qAbs(lastRun().secsTo(now)) < 60);
     }
 
     void cleanupTestCase()
