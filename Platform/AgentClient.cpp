@@ -11,6 +11,8 @@ namespace Platform {
 
 namespace {
 std::atomic<bool> g_nudgePending{false};
+// The lease state last sent (-1: none yet): repeated calls with the same state send nothing.
+std::atomic<int> g_visible{-1};
 
 void sendNudge()
 {
@@ -35,6 +37,7 @@ void busCall(const QString& method, const QVariantList& args)
 
 void AgentClient::NotifyVisible(bool visible)
 {
+    if (g_visible.exchange(visible ? 1 : 0) == (visible ? 1 : 0)) return;
     if (visible) {
         // DBUS_NAME_FLAG_DO_NOT_QUEUE (4): a second window does not wait in line.
         busCall(QStringLiteral("RequestName"), {QString::fromLatin1(AppLeaseService), 4u});

@@ -19,6 +19,7 @@ public:
 
     // true: takes the lease (call when the window becomes visible, before withdrawing toasts).
     // false: gives it up (call after the alarms were handed over to scheduled toasts).
+    // A call that repeats the state last sent does nothing.
     static void NotifyVisible(bool visible);
     // Asks the agent to re-read the schedule now (coalesced; a no-op without a session bus).
     static void Nudge();
