@@ -275,6 +275,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ToastDeliveryStore::Active().isEmpty(), 10000);
     }
 
+    // Hidden (alarms handed over, lease given up) and then killed: the alarm still rings.
+    void appKilledWhileHiddenStillGetsItsAlarm()
+    {
+        const QDateTime due = advanceAgent(0).addSecs(4);
+        QProcess app;
+        app.start(qEnvironmentVariable("VELMORA_TEST_APP"), {"hide", due.toString(Qt::ISODateWithMs), "Handed over"});
+        QVERIFY(app.waitForStarted(10000));
+        QVERIFY(app.waitForReadyRead(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(Notifications::ToastManager::ToastNotificationExists("901"), 10000);
+        ::kill(pid_t(app.processId()), SIGKILL);
+        app.waitForFinished(5000);
+        QVERIFY(!lastFor(m_server, "Handed over"));
+        QTRY_VERIFY_WITH_TIMEOUT(lastFor(m_server, "Handed over") != nullptr, 20000);
+        QVERIFY(advanceAgent(0) >= due);
+        m_server.Invoke(lastFor(m_server, "Handed over")->Id, "dismiss");
+        QTRY_VERIFY_WITH_TIMEOUT(ToastDeliveryStore::Active().isEmpty(), 10000);
+    }
+
     // The current tile's texts are published as a property.
     void tileIsPublished()
     {
