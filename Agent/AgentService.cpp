@@ -24,7 +24,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QSocketNotifier>
 #include <exception>
+#include <sys/timerfd.h>
+#include <unistd.h>
+#include <cerrno>
 
 namespace Agent {
 
@@ -75,7 +79,33 @@ AgentService::AgentService(AgentClock& clock, QObject* parent) : QObject(parent)
     connect(&m_timer, &QTimer::timeout, this, &AgentService::check);
 }
 
-AgentService::~AgentService() = default;
+AgentService::~AgentService()
+{
+    if (m_clockFd >= 0) ::close(m_clockFd);
+}
+
+// The wall clock being set (by hand, NTP, a jump) wakes the agent at once; the 30 s re-check and
+// the resume signal cover the rest.
+void AgentService::watchClockChanges()
+{
+    if (m_clockFd < 0) {
+        m_clockFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (m_clockFd < 0) return;
+        m_clockNotifier = new QSocketNotifier(m_clockFd, QSocketNotifier::Read, this);
+        connect(m_clockNotifier, &QSocketNotifier::activated, this, [this] {
+            quint64 expirations = 0;
+            if (::read(m_clockFd, &expirations, sizeof expirations) < 0 && errno == ECANCELED) {
+                watchClockChanges();
+                Nudge();
+            }
+        });
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    itimerspec spec{};
+    spec.it_value.tv_sec = now.tv_sec + 10LL * 365 * 86400;
+    timerfd_settime(m_clockFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+}
 
 bool AgentService::Start()
 {
@@ -102,6 +132,7 @@ bool AgentService::Start()
     m_leaseWatcher.addWatchedService(QString::fromLatin1(Platform::AgentClient::AppLeaseService));
     connect(&m_leaseWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &AgentService::onLeaseOwnerChanged);
 
+    watchClockChanges();
     m_tray = new StatusNotifierItem(this);
     m_tray->Publish();
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QMediaPlayer;
+class QSocketNotifier;
 class QAudioOutput;
 
 namespace Agent {
@@ -87,11 +88,14 @@ private:
     qint64 rowForNotification(uint id) const;
     void rearm(const QDateTime& now);
     void setLease(bool visible);
+    void watchClockChanges();
 
     AgentClock& m_clock;
     QTimer m_timer;
     QDBusServiceWatcher m_leaseWatcher;
     StatusNotifierItem* m_tray = nullptr;
+    int m_clockFd = -1;
+    QSocketNotifier* m_clockNotifier = nullptr;
     std::map<qint64, std::unique_ptr<Active>> m_active;
     bool m_appVisible = false;
     bool m_leaseKnown = false;   // no alarm toast is delivered before the app's lease was looked up
