@@ -8,7 +8,8 @@
 namespace AlarmOps::Models {
 
 // One alarm: a regular record ("RK" + id) or its snoozed copy ("SZ" + id). A plain record.
-struct Alarm {
+class Alarm {
+public:
     bool IsOn = false;
     QString AlarmId;
     QString Title;

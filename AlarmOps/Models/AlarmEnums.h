@@ -1,21 +1,23 @@
 #pragma once
-#include <QString>
-#include <optional>
+#include "AlarmOps/Models/Enums.h"
 
-namespace AlarmOps::Models::Enums {
+namespace AlarmOps::Models {
 
+namespace Enums {
 // Stored by member name in the alarm records.
 enum class AlarmSoundType { BuiltIn = 0, CustomMusic = 1, Radio = 2 };
 enum class AlarmRecurrenceType { Repeating = 0, OneTime = 1 };
 enum class AlarmType { Regular = 0, Snoozed = 1 };
+} // namespace Enums
 
-QString ToString(AlarmSoundType v);
-QString ToString(AlarmRecurrenceType v);
-QString ToString(AlarmType v);
+template <> struct EnumTraits<Enums::AlarmSoundType> {
+    static QStringList Names() { return {"BuiltIn", "CustomMusic", "Radio"}; }
+};
+template <> struct EnumTraits<Enums::AlarmRecurrenceType> {
+    static QStringList Names() { return {"Repeating", "OneTime"}; }
+};
+template <> struct EnumTraits<Enums::AlarmType> {
+    static QStringList Names() { return {"Regular", "Snoozed"}; }
+};
 
-// Parse a member name (case-sensitive) or a decimal member value; nullopt otherwise.
-std::optional<AlarmSoundType> ParseAlarmSoundType(const QString& text);
-std::optional<AlarmRecurrenceType> ParseAlarmRecurrenceType(const QString& text);
-std::optional<AlarmType> ParseAlarmType(const QString& text);
-
-} // namespace AlarmOps::Models::Enums
+} // namespace AlarmOps::Models
