@@ -21,7 +21,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -100,29 +102,65 @@ void sortByTimeOfDay(QList<Alarm>& list)
     std::stable_sort(list.begin(), list.end(), [](const Alarm& a, const Alarm& b) { return timeOfDayMs(a) < timeOfDayMs(b); });
 }
 
-// Every readable alarm under keys containing "RK" (regular) and/or "SZ" (snoozed), store order.
+// Parsed records by key, reused while the stored text (and the 12-hour flag the display time
+// depends on) is unchanged. Every scan still reads the container; only parsing is saved.
+struct CachedRecord {
+    QString text;
+    bool use12 = false;
+    std::optional<Alarm> alarm;
+};
+QMutex& cacheMutex()
+{
+    static QMutex m;
+    return m;
+}
+QHash<QString, CachedRecord>& cache()
+{
+    static QHash<QString, CachedRecord> c;
+    return c;
+}
+
+// Every readable alarm under keys containing "RK" (regular) and/or "SZ" (snoozed), store order;
+// regular alarms first, then snoozed copies.
 QList<Alarm> scan(bool regular, bool snoozed, bool onlyOn = false)
 {
-    QList<Alarm> result;
     const QString rk = C::RegularAlarmStorageKeyPrefix;
     const QString sz = C::SnoozedAlarmStorageKeyPrefix;
+    const QList<LocalSettings::StoredEntry> entries = settings().EntriesWithKeyContaining({rk, sz});
+    const bool twelve = use12Hour();
+    QList<Alarm> result;
     QList<Alarm> snoozedList;
-    for (const QString& key : settings().Keys()) {
-        const bool isRk = regular && key.contains(rk);
-        const bool isSz = snoozed && key.contains(sz);
-        if (!isRk && !isSz) continue;
-        const auto v = settings().Lookup(key);
-        if (!v || v->GetType() != PropertyValue::Type::Composite) continue;
-        auto a = AlarmClockOps::MapCompositeToAlarm(v->GetComposite());
-        if (!a) continue;
-        if (isRk && (!onlyOn || a->IsOn)) {
-            a->Type = AlarmType::Regular;
-            result.append(*a);
+    QMutexLocker lock(&cacheMutex());
+    QHash<QString, CachedRecord>& c = cache();
+    if (c.size() > 4 * entries.size() + 64) c.clear();
+    for (const LocalSettings::StoredEntry& e : entries) {
+        // Every alarm entry is parsed (and cached), whatever was asked for: any scan warms the cache.
+        const bool isRk = regular && e.Key.contains(rk);
+        const bool isSz = snoozed && e.Key.contains(sz);
+        if (e.Type != PropertyValue::Type::Composite) continue;
+        auto it = c.find(e.Key);
+        if (it == c.end() || it->text != e.Text || it->use12 != twelve) {
+            CachedRecord rec;
+            rec.text = e.Text;
+            rec.use12 = twelve;
+            try {
+                rec.alarm = AlarmClockOps::MapCompositeToAlarm(e.Value().GetComposite());
+            } catch (const Platform::PlatformError&) {
+                rec.alarm.reset();
+            }
+            it = c.insert(e.Key, rec);
+        }
+        if (!it->alarm) continue;
+        if (isRk && (!onlyOn || it->alarm->IsOn)) {
+            Alarm a = *it->alarm;
+            a.Type = AlarmType::Regular;
+            result.append(a);
         }
         if (isSz) {
-            a->Type = AlarmType::Snoozed;
-            a->IsSnoozedAlarm = true;
-            snoozedList.append(*a);
+            Alarm a = *it->alarm;
+            a.Type = AlarmType::Snoozed;
+            a.IsSnoozedAlarm = true;
+            snoozedList.append(a);
         }
     }
     result.append(snoozedList);

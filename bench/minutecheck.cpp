@@ -1,0 +1,88 @@
+// The minute check over a store of 500 alarms (target: under 5 ms per check).
+#include "AlarmOps/AlarmClockOps.h"
+#include "AlarmOps/G.h"
+#include "AlarmOps/Models/Preferences.h"
+#include "Platform/Clock.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+
+using AlarmOps::AlarmClockOps;
+using AlarmOps::Models::Alarm;
+using namespace AlarmOps::Models::Enums;
+
+namespace {
+void fillStore(int count, const QDate& day)
+{
+    static const char* schedules[] = {"Daily", "Mon, Wed, Fri", "Tue, Thu", "Sat, Sun", ""};
+    for (int i = 0; i < count; ++i) {
+        Alarm a;
+        a.IsOn = i % 7 != 0;
+        a.Title = QStringLiteral("Alarm %1").arg(i);
+        a.Content = QStringLiteral("Benchmark alarm");
+        a.SnoozeIntervalInMinutes = 5;
+        a.AlarmSoundFileName = QStringLiteral("Morning Chimes.ogg");
+        a.RecurrenceType = i % 3 == 0 ? AlarmRecurrenceType::OneTime : AlarmRecurrenceType::Repeating;
+        a.TimeOfDay = QDateTime(day.addDays(i % 10 - 3), QTime((i * 7) % 24, (i * 13) % 60));
+        a.AlarmSchedule = QString::fromLatin1(schedules[i % 5]);
+        AlarmClockOps::CreateAlarm(a, std::nullopt, AlarmType::Regular, false);
+        if (i % 25 == 0) {
+            a.TimeOfDay = QDateTime(day, QTime((i * 7) % 24, (i * 13) % 60)).addSecs(300);
+            AlarmClockOps::SnoozeAlarm(a);
+        }
+    }
+}
+
+double medianOf(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    TestSupport::TempDataDir dir;
+    G::Prefs = std::make_shared<AlarmOps::Models::Preferences>();
+    const QDate day(2026, 5, 4);
+    TestSupport::ScopedManualClock clock(QDateTime(day, QTime(7, 0, 0)));
+    fillStore(500, day);
+
+    QElapsedTimer cold;
+    cold.start();
+    AlarmClockOps::GetAlarmsThisMinute();
+    AlarmClockOps::DeleteStaleSnoozedAlarms();
+    AlarmClockOps::GetNextAlarmForDisplay(true);
+    const double coldMs = cold.nsecsElapsed() / 1e6;
+
+    QList<double> check, due, stale, next;
+    for (int i = 0; i < 60; ++i) {
+        clock->SetNow(QDateTime(day, QTime(7, 0, 0)).addSecs(60 * i));
+        QElapsedTimer t;
+        t.start();
+        const auto d = AlarmClockOps::GetAlarmsThisMinute();
+        const qint64 a = t.nsecsElapsed();
+        AlarmClockOps::DeleteStaleSnoozedAlarms();
+        const qint64 b = t.nsecsElapsed();
+        const auto n = AlarmClockOps::GetNextAlarmForDisplay(true);
+        const qint64 c = t.nsecsElapsed();
+        Q_UNUSED(d);
+        Q_UNUSED(n);
+        due << a / 1e6;
+        stale << (b - a) / 1e6;
+        next << (c - b) / 1e6;
+        check << c / 1e6;
+    }
+    std::printf("minute check with 500 alarms (median of 60 checks):\n");
+    std::printf("  GetAlarmsThisMinute      %.3f ms\n", medianOf(due));
+    std::printf("  DeleteStaleSnoozedAlarms %.3f ms\n", medianOf(stale));
+    std::printf("  GetNextAlarmForDisplay   %.3f ms\n", medianOf(next));
+    std::printf("  whole check              %.3f ms (max %.3f ms; target < 5 ms)\n", medianOf(check),
+                *std::max_element(check.begin(), check.end()));
+    std::printf("  first check after start  %.3f ms (records parsed once, then reused while unchanged)\n", coldMs);
+    return 0;
+}
