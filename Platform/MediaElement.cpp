@@ -5,15 +5,10 @@
 
 namespace Platform {
 
-MediaElement::MediaElement(QObject* parent)
-    : QObject(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this))
+MediaElement::MediaElement(QObject* parent) : QObject(parent), m_player(nullptr), m_output(new QAudioOutput(this))
 {
-    m_player->setAudioOutput(m_output);
     m_output->setVolume(float(m_volume));
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) { onStatus(int(s)); });
-    connect(m_player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error e, const QString& text) { onError(int(e), text); });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &MediaElement::PlayingChanged);
+    newPlayer();
 }
 
 MediaElement::~MediaElement()
@@ -22,14 +17,31 @@ MediaElement::~MediaElement()
     m_player->stop();
 }
 
+// Each opening gets a player of its own, so that nothing the previous source still reports
+// (a late error, an end of media) is taken for the new one.
+void MediaElement::newPlayer()
+{
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player->stop();
+        m_player->setAudioOutput(nullptr);
+        m_player->deleteLater();
+    }
+    m_player = new QMediaPlayer(this);
+    m_player->setAudioOutput(m_output);
+    if (m_rate > 0) m_player->setPlaybackRate(m_rate);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) { onStatus(int(s)); });
+    connect(m_player, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error e, const QString& text) { onError(int(e), text); });
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &MediaElement::PlayingChanged);
+}
+
 void MediaElement::SetSource(const QUrl& source)
 {
     m_wantPlay = m_autoPlay;
     m_lastError.clear();
-    // The player ignores a source equal to its current one: clear it first so that the
-    // same address is really opened again.
-    m_player->stop();
-    m_player->setSource(QUrl());
+    // A fresh player: the same address is really opened again.
+    newPlayer();
     m_source = source;
     if (source.isEmpty()) {
         m_state = State::Closed;

@@ -65,6 +65,7 @@ private:
     void onError(int error, const QString& text);
     void fail(const QString& text);
     void applyPlayState();
+    void newPlayer();
 
     QMediaPlayer* m_player;
     QAudioOutput* m_output;

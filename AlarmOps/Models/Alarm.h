@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QMetaType>
 #include <QString>
 
 namespace AlarmOps::Models {
@@ -35,3 +36,4 @@ public:
 };
 
 } // namespace AlarmOps::Models
+Q_DECLARE_METATYPE(AlarmOps::Models::Alarm)
