@@ -476,7 +476,20 @@ bool AlarmClockOps::IsAlarmTimeNow(const Alarm& alarm)
 
 bool AlarmClockOps::IsSnoozedAlarmDueNow(const Alarm& alarm) { return wallMinute(alarm.TimeOfDay) == wallMinute(now()); }
 
-bool AlarmClockOps::IsSnoozedAlarmStale(const Alarm& alarm) { return wallMinute(alarm.TimeOfDay) < wallMinute(now()); }
+// By the instant, so that a copy snoozed into the hour repeated in autumn is not taken for past.
+// A wall time of the repeated hour names two instants: the later one counts.
+bool AlarmClockOps::IsSnoozedAlarmStale(const Alarm& alarm)
+{
+    QDateTime t = alarm.TimeOfDay;
+    for (const int shift : {3600, 1800}) {
+        const QDateTime later = t.addSecs(shift);
+        if (later.date() == t.date() && later.time() == t.time()) {
+            t = later;
+            break;
+        }
+    }
+    return t.toSecsSinceEpoch() / 60 < now().toSecsSinceEpoch() / 60;
+}
 
 bool AlarmClockOps::IsAlarmDayToday(const Alarm& alarm)
 {
@@ -544,6 +557,53 @@ QList<Alarm> AlarmClockOps::GetAlarmsThisMinute()
     }
     sortByTimeOfDay(due);
     return due;
+}
+
+QList<Alarm> AlarmClockOps::GetAlarmsDueSince(const QDateTime& lastCheck)
+{
+    if (!lastCheck.isValid()) return GetAlarmsThisMinute();
+    const QDateTime n = now();
+    const qint64 to = wallMinute(n);
+    qint64 from = wallMinute(lastCheck);   // exclusive
+    if (to <= from) {
+        // The wall clock went back: the regular alarms of these minutes have rung already.
+        QList<Alarm> due;
+        for (const Alarm& a : GetSnoozedAlarms())
+            if (IsSnoozedAlarmDueNow(a)) due.append(a);
+        sortByTimeOfDay(due);
+        return due;
+    }
+    from = qMax(from, to - MaxCatchUpMinutes);
+    struct Due {
+        qint64 minute;
+        Alarm alarm;
+    };
+    QList<Due> due;
+    const QDate firstDate = QDate::fromJulianDay((from + 1) / 1440);
+    for (const Alarm& a : GetNextActiveAlarms(true, false, false)) {
+        if (a.Type == AlarmType::Snoozed) {
+            const qint64 m = wallMinute(a.TimeOfDay);
+            if (m > from && m <= to) due.append({m, a});
+            continue;
+        }
+        const QTime t = a.TimeOfDay.time();
+        for (QDate d = firstDate; d.toJulianDay() * 1440 <= to; d = d.addDays(1)) {
+            const qint64 m = d.toJulianDay() * 1440 + t.hour() * 60 + t.minute();
+            if (m <= from || m > to) continue;
+            bool dayMatches = false;
+            if (a.RecurrenceType == AlarmRecurrenceType::OneTime) dayMatches = a.TimeOfDay.date() == d;
+            else if (!a.AlarmSchedule.isEmpty())
+                dayMatches = a.AlarmSchedule.contains(QStringLiteral("Daily")) || a.AlarmSchedule.contains(englishDayAbbreviation(d));
+            if (dayMatches) due.append({m, a});
+        }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Due& x, const Due& y) {
+        if (x.minute != y.minute) return x.minute < y.minute;
+        return timeOfDayMs(x.alarm) < timeOfDayMs(y.alarm);
+    });
+    QList<Alarm> out;
+    for (const Due& d : due) out.append(d.alarm);
+    return out;
 }
 
 void AlarmClockOps::DeleteStaleSnoozedAlarms()

@@ -82,6 +82,13 @@ public:
     // Regular alarms of today at this hour and minute, and snoozed copies due this minute (by
     // their full date and time), ordered by time of day.
     static QList<Alarm> GetAlarmsThisMinute();
+    // What the minute check rings when the latest wall-clock time already checked is lastCheck: the alarms due in
+    // every wall-clock minute after lastCheck's up to now's (a late tick, or the hour skipped
+    // when clocks go forward, loses no alarm; at most MaxCatchUpMinutes are looked back).
+    // When the wall clock went back (the hour repeated in autumn), only snoozed copies due now.
+    // An invalid lastCheck gives GetAlarmsThisMinute().
+    static constexpr int MaxCatchUpMinutes = 60;
+    static QList<Alarm> GetAlarmsDueSince(const QDateTime& lastCheck);
     // Removes the snoozed copies whose snooze-until minute (date and time) has passed.
     static void DeleteStaleSnoozedAlarms();
     static QList<Alarm> GetOneTimeAlarmsForDate(const QDateTime& selectedDateTime);
