@@ -26,7 +26,6 @@ AlarmPopupBase {
             when: alarmPopup.width >= 548
             PropertyChanges { target: tbAlarmTime; font.pixelSize: 120 }
             PropertyChanges { target: tbAlarmTitle; font.pixelSize: 40 }
-            PropertyChanges { target: buttonsGrid; Layout.preferredWidth: 480 }
         },
         State {
             name: "VisualStateMin328"
@@ -34,7 +33,6 @@ AlarmPopupBase {
             when: alarmPopup.width >= 328 && alarmPopup.width < 548
             PropertyChanges { target: tbAlarmTime; font.pixelSize: 84 }
             PropertyChanges { target: tbAlarmTitle; font.pixelSize: 30 }
-            PropertyChanges { target: buttonsGrid; Layout.preferredWidth: 300 }
         },
         State {
             name: "VisualStateMin1"
@@ -42,7 +40,6 @@ AlarmPopupBase {
             when: alarmPopup.width < 328
             PropertyChanges { target: tbAlarmTime; font.pixelSize: 60 }
             PropertyChanges { target: tbAlarmTitle; font.pixelSize: 24 }
-            PropertyChanges { target: buttonsGrid; Layout.preferredWidth: alarmPopup.width - 24 }
         }
     ]
 
@@ -56,7 +53,10 @@ AlarmPopupBase {
         Text {
             id: tbAlarmTime
             objectName: "TbAlarmTime"
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 24
             text: alarmPopup.alarmTime
             color: "white"
             font.pixelSize: 84
@@ -65,8 +65,8 @@ AlarmPopupBase {
         Text {
             id: tbDate
             objectName: "TbDate"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: alarmPopup.width - 32
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
             text: alarmPopup.alarmDate
             color: "#c8d6e5"
             font.pixelSize: 18
@@ -81,8 +81,8 @@ AlarmPopupBase {
             Item {
                 id: imgWeatherColumn1
                 objectName: "ImgWeatherColumn1"
-                visible: imgAlarm.visible
-                Layout.preferredWidth: imgAlarm.visible ? 96 : 0
+                visible: alarmPopup.alarmImage.toString() !== ""
+                Layout.preferredWidth: visible ? 96 : 0
                 Layout.preferredHeight: 96
                 Image {
                     id: imgAlarm
@@ -128,8 +128,7 @@ AlarmPopupBase {
         Text {
             id: tbAlarmTitle
             objectName: "TbAlarmTitle"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: alarmPopup.width - 32
+            Layout.fillWidth: true
             text: alarmPopup.alarmTitle
             color: "white"
             font.pixelSize: 30
@@ -140,8 +139,7 @@ AlarmPopupBase {
         Text {
             id: tbAlarmContent
             objectName: "TbAlarmContent"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: alarmPopup.width - 32
+            Layout.fillWidth: true
             text: alarmPopup.alarmContent
             color: "#dfe6ee"
             font.pixelSize: 18
@@ -154,7 +152,8 @@ AlarmPopupBase {
             objectName: "LightSensorMsgGrid"
             visible: alarmPopup.lightSensorMsgVisible
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: Math.min(alarmPopup.width - 32, 480)
+            Layout.fillWidth: true
+            Layout.maximumWidth: 480
             Layout.preferredHeight: tbLightSensorMsg.implicitHeight + 20
             radius: 6
             color: "#33ffffff"
@@ -177,7 +176,8 @@ AlarmPopupBase {
             id: buttonsGrid
             objectName: "ButtonsGrid"
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 300
+            Layout.fillWidth: true
+            Layout.maximumWidth: alarmPopup.width >= 548 ? 480 : 300
             Layout.bottomMargin: 24
             spacing: 12
             Button {
