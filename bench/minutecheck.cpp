@@ -1,11 +1,24 @@
-// The minute check over a store of 500 alarms (target: under 5 ms per check).
+// The minute check over a store of 500 alarms (target: under 5 ms per check), and the in-app
+// ring latency after the minute boundary (target: under 50 ms).
 #include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "Platform/Clock.h"
 #include "TestSupport.h"
 
-#include <QCoreApplication>
+#include "AlarmOps/Interfaces/IMainMenuBar.h"
+#include "AlarmOps/Interfaces/IThemeSource.h"
+#include "AlarmOps/PreferenceOps.h"
+#include "Platform/LightSensor.h"
+#include "Platform/MediaElement.h"
+#include "Velmora/App.h"
+#include "Velmora/Views/AlarmPopup.h"
+#include "Velmora/Views/MainPage.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +49,73 @@ void fillStore(int count, const QDate& day)
     }
 }
 
+class NoThemes final : public AlarmOps::Interfaces::IThemeSource {
+public:
+    QCoro::Task<bool> ThemeExists(const QString&) override { co_return false; }
+    QCoro::Task<std::optional<QStringList>> GetThemeImageNames(const QString&) override { co_return std::nullopt; }
+    QCoro::Task<AlarmOps::Interfaces::ThemeImageRef> GetNextThemeImage(const QString&, const QStringList&, const QString&) override
+    {
+        co_return AlarmOps::Interfaces::ThemeImageRef{};
+    }
+};
+class QuietMenuBar final : public AlarmOps::Interfaces::IMainMenuBar {
+public:
+    QCoro::Task<> ReloadWeather(bool) override { co_return; }
+    void ShowNextAlarm() override {}
+};
+
+// From the tick that crosses the minute to the ringing screen shown, and to its sound playing.
+void ringLatency(QList<double>& shown, QList<double>& playing)
+{
+    G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
+    G::Prefs->HomeCity = QStringLiteral("Berlin");
+    G::Prefs->HomeCountryCode = QStringLiteral("DE");
+    G::Prefs->HomeTimeZoneId = QStringLiteral("Europe/Berlin");
+    App::ClockStarted = false;
+    const QDate day(2026, 5, 5);
+    TestSupport::ScopedManualClock clock(QDateTime(day, QTime(8, 0, 58)));
+    NoThemes themes;
+    QuietMenuBar menu;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Velmora/Views/MainPage.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    auto* page = qobject_cast<MainPage*>(root.get());
+    if (!page) return;
+    page->SetThemeSourceForTesting(&themes);
+    page->SetMenuBarForTesting(&menu);
+    QQuickWindow window;
+    window.resize(400, 700);
+    page->setParentItem(window.contentItem());
+    window.show();
+    page->MainPage_Loaded();
+    for (int i = 0; i < 10; ++i) {
+        Alarm a;
+        a.IsOn = true;
+        a.Title = QStringLiteral("Latency %1").arg(i);
+        a.TimeOfDay = QDateTime(day, clock->Now().time().addSecs(62 - clock->Now().time().second()));
+        a.AlarmSchedule = QStringLiteral("Daily");
+        a.SnoozeIntervalInMinutes = 5;
+        a.AlarmSoundFileName = QStringLiteral("Soft Pulse.ogg");
+        AlarmClockOps::CreateAlarm(a, std::nullopt, AlarmType::Regular, false);
+        while (clock->Now().time().second() != 59) {
+            clock->Advance(1000);
+            QCoreApplication::processEvents();
+        }
+        QElapsedTimer t;
+        t.start();
+        clock->Advance(1000);   // the tick at second 0
+        AlarmPopup* popup = page->CurrentAlarmPopup();
+        if (!popup) break;
+        shown << t.nsecsElapsed() / 1e6;
+        while (!popup->AlarmPlayer()->IsPlaying() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        playing << t.nsecsElapsed() / 1e6;
+        popup->BtnDismiss_OnClick();
+        QCoreApplication::processEvents();
+    }
+    page->StopApp();
+}
+
 double medianOf(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -45,7 +125,9 @@ double medianOf(QList<double> v)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Platform::LightSensor::SetBackendFactoryForTesting([] { return nullptr; });
     TestSupport::TempDataDir dir;
     G::Prefs = std::make_shared<AlarmOps::Models::Preferences>();
     const QDate day(2026, 5, 4);
@@ -84,5 +166,18 @@ int main(int argc, char* argv[])
     std::printf("  whole check              %.3f ms (max %.3f ms; target < 5 ms)\n", medianOf(check),
                 *std::max_element(check.begin(), check.end()));
     std::printf("  first check after start  %.3f ms (records parsed once, then reused while unchanged)\n", coldMs);
+    clock->SetNow(QDateTime(day.addDays(1), QTime(8, 0, 0)));
+
+    QList<double> shown, playing;
+    ringLatency(shown, playing);
+    if (shown.isEmpty()) {
+        std::printf("ring latency: the ringing screen did not show\n");
+        return 1;
+    }
+    std::printf("in-app ring latency after the minute boundary (median of %d, 500 alarms in the store):\n", int(shown.size()));
+    std::printf("  ringing screen shown     %.3f ms (max %.3f ms; target < 50 ms)\n", medianOf(shown),
+                *std::max_element(shown.begin(), shown.end()));
+    std::printf("  sound playing            %.3f ms (max %.3f ms)\n", medianOf(playing),
+                *std::max_element(playing.begin(), playing.end()));
     return 0;
 }
