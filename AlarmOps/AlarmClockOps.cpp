@@ -318,10 +318,20 @@ QFuture<void> AlarmClockOps::DeleteAlarm(const Alarm& alarm, AlarmType type)
     Notifications::ToastManager::DeleteScheduledToastNotification(alarm.AlarmId);
 #endif
     if (type == AlarmType::Snoozed) return QtFuture::makeReadyFuture();
-    const Alarm copy = alarm;
-    return QtConcurrent::run([copy] {
-        if (copy.ImageSrc != DefaultAlarmImageSrc) DeleteAlarmImageFile(copy.AlarmId);
-        if (copy.SoundType == AlarmSoundType::CustomMusic) DeleteCustomAlarmSoundFile(copy);
+    // Whether another alarm still uses the music file is read here; the pool only touches files.
+    const bool deletePicture = alarm.ImageSrc != DefaultAlarmImageSrc;
+    const bool deleteSound = alarm.SoundType == AlarmSoundType::CustomMusic && !alarm.AlarmSoundFileName.isEmpty()
+                             && !IsAlarmSoundAssignedToAnyAlarm(alarm.AlarmId, alarm.AlarmSoundFileName);
+    const QString id = alarm.AlarmId;
+    const QString sound = alarm.AlarmSoundFileName;
+    return QtConcurrent::run([=] {
+        if (deletePicture) DeleteAlarmImageFile(id);
+        if (deleteSound) {
+            try {
+                Helpers::FileManager::DeleteFileAsync(C::AlarmsFolder, QString(), sound);
+            } catch (...) {
+            }
+        }
     });
 }
 
