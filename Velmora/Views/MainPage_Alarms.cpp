@@ -68,11 +68,19 @@ void MainPage::MinuteElapsed_CheckAlarms()
 void MainPage::AlarmsDeleteStaleSnoozed() { AlarmClockOps::DeleteStaleSnoozedAlarms(); }
 
 // The hand-over to scheduled notifications (AlarmClockOps::StopToastNotifications /
-// StartToastNotifications) belongs to the notifications work and is called from here once it lands.
-void MainPage::AlarmsStopToasts() {}
+// StartToastNotifications) comes with the notifications work.
+void MainPage::AlarmsStopToasts()
+{
+#ifdef VELMORA_ALARM_TOASTS
+    AlarmClockOps::StopToastNotifications();
+#endif
+}
 
 void MainPage::AlarmsStartToasts()
 {
+#ifdef VELMORA_ALARM_TOASTS
+    AlarmClockOps::StartToastNotifications();
+#endif
     // The window goes away: notifications ring from now on, so a later start does not catch up
     // on the minutes in between.
     _lastAlarmCheck = QDateTime();
