@@ -3,6 +3,7 @@
 #include "AlarmOps/Models/C.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "Platform/AppData.h"
+#include "Platform/Errors.h"
 #include "Platform/LocalSettings.h"
 #include "Platform/PropertyValue.h"
 #include "TestSupport.h"
@@ -237,6 +238,35 @@ private slots:
         Alarm none = sample();
         none.AlarmSoundFileName.clear();
         QVERIFY(!AlarmClockOps::DeleteCustomAlarmSoundFile(none));
+    }
+
+    void deletingNeverLeavesTheAlarmsFolder()
+    {
+        TestSupport::TempDataDir dir;
+        writeFile(Platform::AppData::LocalFolder() + "/keep.txt", "x");
+        Alarm a = sample();
+        a.SoundType = AlarmSoundType::CustomMusic;
+        a.AlarmSoundFileName = "../keep.txt";
+        AlarmClockOps::CreateAlarm(a, std::nullopt, AlarmType::Regular, false);
+        AlarmClockOps::DeleteAlarm(a, AlarmType::Regular).waitForFinished();
+        QVERIFY(QFile::exists(Platform::AppData::LocalFolder() + "/keep.txt"));
+        QVERIFY(!AlarmClockOps::DeleteCustomAlarmSoundFile(a));
+        QVERIFY(QFile::exists(Platform::AppData::LocalFolder() + "/keep.txt"));
+    }
+
+    void failedPictureWriteStoresNoRecord()
+    {
+        TestSupport::TempDataDir dir;
+        writeFile(alarmsDir(), "a file where the folder should be");
+        Alarm a = sample();
+        bool threw = false;
+        try {
+            AlarmClockOps::CreateAlarm(a, QByteArray("png bytes"), AlarmType::Regular, false);
+        } catch (const Platform::PlatformError&) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        QVERIFY(AlarmClockOps::GetAllRegularAlarms().isEmpty());
     }
 
     void soundFileResolution_data()
