@@ -252,6 +252,35 @@ private slots:
             QVERIFY(!p->AlarmPlayer()->IsPlaying());
         }
         p.reset();
+        Platform::LightSensor::SetBackendFactoryForTesting([] { return nullptr; });
+        if (!handedOut) delete backend;
+    }
+
+    void readingsWhileTheWindowIsHiddenAreIgnored()
+    {
+        auto* backend = new Platform::TestLightSensorBackend(10.0f);
+        bool handedOut = false;
+        Platform::LightSensor::SetBackendFactoryForTesting([&]() -> std::unique_ptr<Platform::LightSensorBackend> {
+            if (handedOut) return nullptr;
+            handedOut = true;
+            return std::unique_ptr<Platform::LightSensorBackend>(backend);
+        });
+        TestSupport::TempDataDir dir;
+        TestSupport::ScopedManualClock clock(kStart);
+        Alarm a = makeAlarm();
+        a.MuteOnDetectingLight = true;
+        std::unique_ptr<AlarmPopup> p(show(a));
+        waitOpened(p.get());
+        m_window->hide();
+        backend->SetLux(400.0f);
+        QCoreApplication::processEvents();
+        QVERIFY(!p->IsAlarmMusicStopped());
+        m_window->show();
+        backend->SetLux(401.0f);
+        QCoreApplication::processEvents();
+        QVERIFY(p->IsAlarmMusicStopped());
+        p.reset();
+        Platform::LightSensor::SetBackendFactoryForTesting([] { return nullptr; });
         if (!handedOut) delete backend;
     }
 
