@@ -168,6 +168,23 @@ private slots:
         QCOMPARE(AlarmClockOps::GetNextAlarmForDisplay(true)->Title, QString("sooner"));
     }
 
+    // Another process (the agent) writes the same records: every listing sees its writes.
+    void listingsSeeWritesMadeBehindTheirBack()
+    {
+        TestSupport::TempDataDir dir;
+        const Alarm a = repeating("before", QTime(6, 0));
+        QCOMPARE(titles(AlarmClockOps::GetAllRegularAlarms()), QStringList{"before"});
+        auto& s = Platform::LocalSettings::Current();
+        auto c = s.At("RK" + a.AlarmId).GetComposite();
+        c.Insert("AlarmTitle", Platform::PropertyValue::FromString("after"));
+        s.Insert("RK" + a.AlarmId, Platform::PropertyValue::FromComposite(c));
+        QCOMPARE(titles(AlarmClockOps::GetAllRegularAlarms()), QStringList{"after"});
+        G::Prefs->Use12HourFormat = true;
+        QVERIFY(AlarmClockOps::GetAllRegularAlarms().first().DisplayTime.startsWith("06:00 "));
+        s.Remove("RK" + a.AlarmId);
+        QVERIFY(AlarmClockOps::GetAllRegularAlarms().isEmpty());
+    }
+
     void keyWithRkInTheMiddleIsListed()
     {
         TestSupport::TempDataDir dir;
