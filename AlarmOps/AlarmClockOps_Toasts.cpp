@@ -1,5 +1,9 @@
 // Hand-over of alarms to scheduled toasts.
 #include "AlarmOps/AlarmToastOps.h"
+#include "AlarmOps/AlarmClockOps.h"
+#include "AlarmOps/G.h"
+#include "AlarmOps/Models/Alarm.h"
+#include "AlarmOps/Models/Preferences.h"
 #include "Notifications/ToastManager.h"
 #include "Platform/AgentClient.h"
 #include "Platform/Clock.h"
@@ -27,15 +31,6 @@ std::optional<ToastSound> ToastSound::GetToastSoundById(qint32 id)
 
 void AlarmToastOps::DeleteToastNotification(const QString& id) { Notifications::ToastManager::DeleteScheduledToastNotification(id); }
 
-} // namespace AlarmOps
-
-#if __has_include("AlarmOps/AlarmClockOps.h")
-#include "AlarmOps/AlarmClockOps.h"
-#include "AlarmOps/G.h"
-#include "AlarmOps/Models/Alarm.h"
-#include "AlarmOps/Models/Preferences.h"
-
-namespace AlarmOps {
 
 namespace {
 using Models::Alarm;
@@ -122,4 +117,3 @@ void AlarmToastOps::TestToastNotification(Models::Alarm& alarm)
 }
 
 } // namespace AlarmOps
-#endif

@@ -6,14 +6,11 @@
 
 #include <QtTest>
 
-#if __has_include("AlarmOps/AlarmClockOps.h")
 #include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Alarm.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
-#define HAVE_ALARM_STORE 1
-#endif
 
 using namespace Platform;
 
@@ -28,7 +25,6 @@ QStringList scheduled()
     return out;
 }
 
-#ifdef HAVE_ALARM_STORE
 using AlarmOps::AlarmClockOps;
 using AlarmOps::Models::Alarm;
 
@@ -46,17 +42,8 @@ QString addAlarm(const QTime& time, const QString& schedule, const QString& titl
     AlarmClockOps::CreateAlarm(a, std::nullopt, AlarmOps::Models::Enums::AlarmType::Regular, false);
     return a.AlarmId;
 }
-#endif
 } // namespace
 
-#ifdef HAVE_ALARM_STORE
-#define STORE_ONLY() do {} while (0)
-#else
-#define STORE_ONLY() QSKIP("the alarm store is not built yet")
-#endif
-
-// Slots are declared unconditionally (moc does not evaluate __has_include); without the alarm
-// store the hand-over cases skip.
 class TestHandOver : public QObject {
     Q_OBJECT
 private slots:
@@ -73,9 +60,7 @@ private slots:
 
     void init()
     {
-#ifdef HAVE_ALARM_STORE
         G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
-#endif
     }
 
     void hidingAroundTheAlarmMinute_data()
@@ -87,8 +72,6 @@ private slots:
     }
     void hidingAroundTheAlarmMinute()
     {
-        STORE_ONLY();
-#ifdef HAVE_ALARM_STORE
         QFETCH(QTime, hideAt);
         QFETCH(bool, scheduled);
         TestSupport::TempDataDir dir;
@@ -96,13 +79,10 @@ private slots:
         const QString id = addAlarm(QTime(7, 0), "Daily");
         AlarmOps::AlarmToastOps::StartToastNotifications();
         QCOMPARE(::scheduled(), scheduled ? QStringList{id + "@2026-12-19 07:00:00"} : QStringList{});
-#endif
     }
 
     void handOverCoversMidnightAndSnoozedCopies()
     {
-        STORE_ONLY();
-#ifdef HAVE_ALARM_STORE
         TestSupport::TempDataDir dir;
         TestSupport::ScopedManualClock clock(QDateTime(kSaturday, QTime(23, 50)));
         const QString early = addAlarm(QTime(0, 20), "Daily");
@@ -116,26 +96,20 @@ private slots:
         // The app takes over again: every toast is withdrawn.
         AlarmOps::AlarmToastOps::StopToastNotifications();
         QCOMPARE(::scheduled(), QStringList{});
-#endif
     }
 
     void allAlarmsDisabledHandsOverNothing()
     {
-        STORE_ONLY();
-#ifdef HAVE_ALARM_STORE
         TestSupport::TempDataDir dir;
         TestSupport::ScopedManualClock clock(QDateTime(kSaturday, QTime(6, 0)));
         addAlarm(QTime(7, 0), "Daily");
         G::Prefs->AllAlarmsDisabled = true;
         AlarmOps::AlarmToastOps::StartToastNotifications();
         QCOMPARE(::scheduled(), QStringList{});
-#endif
     }
 
     void testToastShowsAtOnceWithTheDefaultPicture()
     {
-        STORE_ONLY();
-#ifdef HAVE_ALARM_STORE
         TestSupport::TempDataDir dir;
         Alarm a;
         a.AlarmId = "5";
@@ -150,7 +124,6 @@ private slots:
         QCOMPARE(toasts.first().Id(), QString());
         QCOMPARE(toasts.first().Content().documentElement().firstChildElement("audio").attribute("src"),
                  QStringLiteral("ms-appdata:///local/alarms/song.mp3"));
-#endif
     }
 };
 
