@@ -3,6 +3,7 @@
 //   BENCH_TOASTS (default 10), BENCH_IDLE_SECONDS (default 65)
 #include "Notifications/ToastManager.h"
 #include "Platform/AgentClient.h"
+#include "Platform/ToastNotifier.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -128,6 +129,10 @@ int main(int argc, char* argv[])
     }
     if (missing) std::printf("toasts not delivered: %d\n", missing);
 
+    // The delivered toasts ring on until withdrawn: take them down before measuring the idle agent.
+    Platform::ToastNotificationManager::History().Clear();
+    pump(3000);
+
     const int idleSeconds = qEnvironmentVariableIntValue("BENCH_IDLE_SECONDS") > 0 ? qEnvironmentVariableIntValue("BENCH_IDLE_SECONDS") : 65;
     const qint64 pid = agent.processId();
     const qlonglong w0 = wakeups();
@@ -139,9 +144,10 @@ int main(int argc, char* argv[])
     const qlonglong w1 = wakeups();   // reading the property wakes no check
     const qint64 c1 = cpuTicks(pid);
     const double cpuPct = 100.0 * double(c1 - c0) / double(sysconf(_SC_CLK_TCK)) / secs;
-    const double perWake = (w1 - w0) > 0 ? secs / double(w1 - w0) : secs;
-    std::printf("idle for %.1f s: %lld checks (one per %.1f s)%s, CPU %.3f %% (tick %.3f %%)%s\n", secs, w1 - w0, perWake,
-                perWake >= 29.0 ? "  [target: at most once per 30 s: met]" : "  [target: at most once per 30 s: MISSED]", cpuPct,
+    // Checks fall on the wall clock's :00 and :30 seconds: a window of S seconds holds at most S/30 + 1.
+    const qlonglong allowed = qlonglong(secs / 30.0) + 1;
+    std::printf("idle for %.1f s: %lld checks (at most %lld allowed)%s, CPU %.3f %% (tick %.3f %%)%s\n", secs, w1 - w0, allowed,
+                (w1 - w0) <= allowed ? "  [target: at most once per 30 s: met]" : "  [target: at most once per 30 s: MISSED]", cpuPct,
                 100.0 / double(sysconf(_SC_CLK_TCK)) / secs,
                 cpuPct < 0.1 ? "  [target < 0.1 %: met]" : "  [target < 0.1 %: MISSED]");
 

@@ -142,6 +142,25 @@ private slots:
         QCOMPARE(left.first().DeliveryTime().toString("HH:mm:ss"), now.addSecs(600).toString("HH:mm:ss"));
     }
 
+    void systemSoundsMapToTheNumberedSounds_data()
+    {
+        QTest::addColumn<int>("soundId");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("1") << 1 << "Sound 1";
+        QTest::newRow("7") << 7 << "Sound 7";
+        QTest::newRow("10") << 10 << "Sound 10";
+        QTest::newRow("11 is the first") << 11 << "Sound 1";
+    }
+    void systemSoundsMapToTheNumberedSounds()
+    {
+        QFETCH(int, soundId);
+        QFETCH(QString, file);
+        const QString path = Agent::ToastContent::ResolveSound(ToastManager::GetToastAudioSource(soundId));
+        QCOMPARE(QFileInfo(path).completeBaseName(), file);
+        // A radio alarm's toast (no sound file of its own) and a missing file fall back to a system sound.
+        QVERIFY(!Agent::ToastContent::ResolveSound("ms-appdata:///local/alarms/missing.mp3").isEmpty());
+    }
+
     void agentPicksPictureAndSoundFiles()
     {
         TestSupport::TempDataDir dir;
