@@ -143,10 +143,22 @@ private:
     QPointer<QQuickWindow> _window;
     QMetaObject::Connection _visibilityConnection;
 
-    // Sub views (display work).
+    // ---- State: sub views, keys and back (display work) ----
     AlarmOps::Interfaces::ISubView* _currentSubView = nullptr;
     SubViewType _currentSubViewType = SubViewType::ClockView;
     bool _isCtrlKeyPressed = false;
+
+    // ---- State: clock menu, sleep mode, torch and full screen (display work) ----
+
+    // ---- State: menu bar (display work) ----
+
+    // ---- State: alarm hosting (alarms work) ----
+
+    // ---- State: background tasks (agent work) ----
+
+    // ---- State: media player (player work) ----
+
+    // ---- State: home location (world-clocks work) ----
 
     // Test seams.
     AlarmOps::Interfaces::IMainMenuBar* _menuBarOverride = nullptr;
