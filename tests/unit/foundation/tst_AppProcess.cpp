@@ -192,7 +192,7 @@ private slots:
                 continue;
             server.start(xvfb, {QStringLiteral(":%1").arg(n), "-screen", "0", "800x900x24", "-nolisten", "tcp", "-noreset"});
             if (!server.waitForStarted(30000)) continue;
-            QTest::qWaitFor([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || server.state() == QProcess::NotRunning; }, 30000);
+            (void)QTest::qWaitFor([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || server.state() == QProcess::NotRunning; }, 30000);
             if (server.state() == QProcess::Running) display = ":" + QByteArray::number(n);
         }
         QVERIFY2(!display.isEmpty(), "no X server could be started");
