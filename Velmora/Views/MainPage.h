@@ -161,18 +161,28 @@ private:
     QPointer<QQuickWindow> _window;
     QMetaObject::Connection _visibilityConnection;
 
-    // Sub views (display work).
+    // ---- State: sub views, keys and back (display work) ----
     AlarmOps::Interfaces::ISubView* _currentSubView = nullptr;
     SubViewType _currentSubViewType = SubViewType::ClockView;
     bool _isCtrlKeyPressed = false;
 
-    // Alarm hosting (alarms work).
+    // ---- State: clock menu, sleep mode, torch and full screen (display work) ----
+
+    // ---- State: menu bar (display work) ----
+
+    // ---- State: alarm hosting (alarms work) ----
     QQuickItem* alarmPopupGrid() const;
     void onAlarmPopupSnoozed(const AlarmOps::Models::Alarm& alarm);
     void onAlarmPopupDismissed(const AlarmOps::Models::Alarm& alarm);
     std::optional<QList<AlarmOps::Models::Alarm>> _alarmsThisMinute;
     qint64 _lastAlarmCheckMinute = std::numeric_limits<qint64>::min();   // instant, in minutes
     QDateTime _lastAlarmCheck;   // the latest wall-clock time checked while visible
+
+    // ---- State: background tasks (agent work) ----
+
+    // ---- State: media player (player work) ----
+
+    // ---- State: home location (world-clocks work) ----
 
     // Test seams.
     AlarmOps::Interfaces::IMainMenuBar* _menuBarOverride = nullptr;
