@@ -304,6 +304,28 @@ private slots:
         t.SetExpirationTime(QDateTime::currentDateTime().addYears(1));
         Platform::TileUpdateManager::CreateTileUpdaterForApplication().Update(t);
         QTRY_COMPARE_WITH_TIMEOUT(agentProperty("TileText").toString(), QStringLiteral("07:15\nSunday"), 15000);
+        // The tray item's tooltip carries the same texts.
+        QDBusMessage m = QDBusMessage::createMethodCall(AgentClient::AgentService, "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get");
+        m << QString("org.kde.StatusNotifierItem") << QString("ToolTip");
+        const QDBusMessage r = QDBusConnection::sessionBus().call(m, QDBus::Block, 10000);
+        QCOMPARE(r.type(), QDBusMessage::ReplyMessage);
+        const QDBusArgument arg = r.arguments().first().value<QDBusVariant>().variant().value<QDBusArgument>();
+        QString icon, title, text;
+        arg.beginStructure();
+        arg >> icon;
+        arg.beginArray();
+        while (!arg.atEnd()) {
+            int w, h;
+            QByteArray data;
+            arg.beginStructure();
+            arg >> w >> h >> data;
+            arg.endStructure();
+        }
+        arg.endArray();
+        arg >> title >> text;
+        arg.endStructure();
+        QCOMPARE(title, QStringLiteral("07:15"));
+        QCOMPARE(text, QStringLiteral("Sunday"));
     }
 
     // The user becomes present (the screen saver ends): the tile task runs and the tile shows the time.
