@@ -14,10 +14,7 @@
 #include "Platform/DateTimeFormatter.h"
 #define VELMORA_HAS_DATETIMEFORMATTER 1
 #endif
-#if __has_include("Notifications/ToastManager.h")
 #include "Notifications/ToastManager.h"
-#define VELMORA_HAS_TOASTMANAGER 1
-#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -314,9 +311,7 @@ QFuture<void> AlarmClockOps::DeleteAlarm(const Alarm& alarm, AlarmType type)
 {
     const QString key = GetAlarmStorageKey(alarm.AlarmId, type);
     if (settings().HasKey(key)) settings().Remove(key);
-#ifdef VELMORA_HAS_TOASTMANAGER
     Notifications::ToastManager::DeleteScheduledToastNotification(alarm.AlarmId);
-#endif
     if (type == AlarmType::Snoozed) return QtFuture::makeReadyFuture();
     // Whether another alarm still uses the music file is read here; the pool only touches files.
     const bool deletePicture = alarm.ImageSrc != DefaultAlarmImageSrc;

@@ -10,10 +10,7 @@
 #include <QStringList>
 #include <optional>
 
-#if __has_include("AlarmOps/AlarmToastOps.h")
 #include "AlarmOps/AlarmToastOps.h"
-#define VELMORA_ALARM_TOASTS 1
-#endif
 
 namespace Platform { class CompositeValue; }
 
@@ -23,12 +20,9 @@ namespace AlarmOps {
 // container under "RK" + id (regular) or "SZ" + id (snoozed copy); pictures and copied music
 // files live in the local folder "Alarms". Used by the app and by the background agent: no
 // view code here. "Now" is Platform::Clock::Current().Now().
-class AlarmClockOps
-#ifdef VELMORA_ALARM_TOASTS
-    // The hand-over to scheduled toasts (StartToastNotifications, StopToastNotifications, ...).
-    : public AlarmToastOps
-#endif
-{
+// The hand-over to scheduled toasts (StartToastNotifications, StopToastNotifications, ...)
+// comes from AlarmToastOps.
+class AlarmClockOps : public AlarmToastOps {
 public:
     using Alarm = Models::Alarm;
     using AlarmType = Models::Enums::AlarmType;

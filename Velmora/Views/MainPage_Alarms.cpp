@@ -67,20 +67,11 @@ void MainPage::MinuteElapsed_CheckAlarms()
 
 void MainPage::AlarmsDeleteStaleSnoozed() { AlarmClockOps::DeleteStaleSnoozedAlarms(); }
 
-// The hand-over to scheduled notifications (AlarmClockOps::StopToastNotifications /
-// StartToastNotifications) comes with the notifications work.
-void MainPage::AlarmsStopToasts()
-{
-#ifdef VELMORA_ALARM_TOASTS
-    AlarmClockOps::StopToastNotifications();
-#endif
-}
+void MainPage::AlarmsStopToasts() { AlarmClockOps::StopToastNotifications(); }
 
 void MainPage::AlarmsStartToasts()
 {
-#ifdef VELMORA_ALARM_TOASTS
     AlarmClockOps::StartToastNotifications();
-#endif
     // The window goes away: notifications ring from now on, so a later start does not catch up
     // on the minutes in between.
     _lastAlarmCheck = QDateTime();

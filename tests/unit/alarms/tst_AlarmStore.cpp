@@ -2,6 +2,7 @@
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/C.h"
 #include "AlarmOps/Models/Preferences.h"
+#include "Notifications/ToastManager.h"
 #include "Platform/AppData.h"
 #include "Platform/Errors.h"
 #include "Platform/LocalSettings.h"
@@ -217,6 +218,30 @@ private slots:
         QVERIFY(!QFile::exists(alarmsDir() + "/" + a.AlarmId + ".png"));
         QVERIFY(AlarmClockOps::GetAlarmImage(a.AlarmId, false).isNull());
         QVERIFY(!AlarmClockOps::GetAlarmImage(a.AlarmId, true).isNull());   // the default picture
+    }
+
+    void deletingAnAlarmWithdrawsItsScheduledToasts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("regular") << int(AlarmType::Regular);
+        QTest::newRow("snoozed copy") << int(AlarmType::Snoozed);
+    }
+    void deletingAnAlarmWithdrawsItsScheduledToasts()
+    {
+        QFETCH(int, type);
+        TestSupport::TempDataDir dir;
+        Alarm a = sample();
+        AlarmClockOps::CreateAlarm(a, std::nullopt, AlarmType::Regular, false);
+        Alarm other = sample();
+        AlarmClockOps::CreateAlarm(other, std::nullopt, AlarmType::Regular, false);
+        const QDateTime when = QDateTime::currentDateTime().addSecs(3600);
+        for (const Alarm& x : {a, other})
+            Notifications::ToastManager::CreateNewScheduledToastNotification(x.AlarmId, when, x.Title, x.Content, x.ImageSrc,
+                                                                             Notifications::SnoozeInterval::FiveMins, 1, QString());
+        QVERIFY(Notifications::ToastManager::ToastNotificationExists(a.AlarmId));
+        AlarmClockOps::DeleteAlarm(a, AlarmType(type)).waitForFinished();
+        QVERIFY(!Notifications::ToastManager::ToastNotificationExists(a.AlarmId));
+        QVERIFY(Notifications::ToastManager::ToastNotificationExists(other.AlarmId));
     }
 
     void sharedMusicFileIsKeptUntilTheLastUserGoes()
