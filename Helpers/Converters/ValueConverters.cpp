@@ -1,5 +1,7 @@
 #include "Helpers/Converters/ValueConverters.h"
 
+#include "Helpers/DateTimeUtil.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -189,8 +191,7 @@ QVariant TimeSpanToSliderPosition::ConvertBack(const QVariant& value, QMetaType,
 
 QVariant TimeSpanToHHMMSS::Convert(const QVariant& value, QMetaType, const QVariant&, const QString&) const
 {
-    const qint64 ms = ParseTimeSpan(textOf(value)).count();
-    return hms((ms < 0 ? -ms : ms) / 1000);
+    return Helpers::DateTimeUtil::GetHHMMSSFromTimeSpan(ParseTimeSpan(textOf(value)));
 }
 QVariant TimeSpanToHHMMSS::ConvertBack(const QVariant&, QMetaType, const QVariant&, const QString&) const
 {
