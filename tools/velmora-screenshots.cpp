@@ -1,0 +1,143 @@
+// Renders the views offscreen to PNG files: velmora-screenshots DIR [NAME-FILTER]
+// Each view is one row of kShots: a file name, a window size, how to set the preferences and what
+// to load. A view issue adds its views by adding rows (and, if needed, a small setup function).
+#include "AlarmOps/G.h"
+#include "AlarmOps/Models/Preferences.h"
+#include "AlarmOps/PreferenceOps.h"
+#include "Platform/Clock.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using AlarmOps::Models::Preferences;
+
+namespace {
+
+// The fixed moment every screenshot shows.
+const QDateTime kNow(QDate(2026, 3, 6), QTime(21, 7, 42));
+
+using PrefsSetup = std::function<void(Preferences&)>;
+
+struct Shot {
+    QString file;      // PNG name without extension
+    QSize size;        // window size
+    QString qml;       // component to load, qrc URL or inline QML text
+    PrefsSetup setup;  // changes to the default preferences
+};
+
+void homeSet(Preferences& p)
+{
+    p.HomeCity = QStringLiteral("Lisbon");
+    p.HomeCountryCode = QStringLiteral("PT");
+    p.HomeTimeZoneId = QStringLiteral("Europe/Lisbon");
+    p.Theme = QStringLiteral("Single Color Background");
+    p.SingleBackgroundColor = QStringLiteral("Black");
+}
+void led12h(Preferences& p)
+{
+    homeSet(p);
+    p.Use12HourFormat = true;
+    p.ShowSeconds = true;
+    p.ShowFullDate = true;
+}
+void led24h(Preferences& p)
+{
+    homeSet(p);
+    p.Use12HourFormat = false;
+    p.ShowSeconds = true;
+    p.ShowFullDate = true;
+}
+
+const QString kMainPage = QStringLiteral("qrc:/Velmora/Views/MainPage.qml");
+
+const QString kLedFace = QStringLiteral("import QtQuick\nimport Velmora\nRectangle { color: \"#101418\"; DigitalClockViewLed {} }");
+
+const QList<Shot> kShots = {
+    {QStringLiteral("clock-led-1280x720"), {1280, 720}, kLedFace, led12h},
+    {QStringLiteral("clock-led-360x640-24h"), {360, 640}, kLedFace, led24h},
+    {QStringLiteral("mainpage-1280x720"), {1280, 720}, kMainPage, led12h},
+    {QStringLiteral("mainpage-1280x720-24h"), {1280, 720}, kMainPage, led24h},
+    {QStringLiteral("mainpage-360x640"), {360, 640}, kMainPage, led12h},
+    {QStringLiteral("mainpage-360x640-24h"), {360, 640}, kMainPage, led24h},
+};
+
+bool render(QQmlEngine& engine, const Shot& shot, const QString& dir)
+{
+    auto prefs = std::make_shared<Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
+    if (shot.setup) shot.setup(*prefs);
+    G::Prefs = prefs;
+    AlarmOps::PreferenceOps::SavePreferences(*prefs);
+
+    QQuickWindow window;
+    window.setColor(Qt::black);
+    window.resize(shot.size);
+    QQmlComponent component(&engine);
+    if (shot.qml.startsWith(QStringLiteral("qrc:"))) component.loadUrl(QUrl(shot.qml));
+    else component.setData(shot.qml.toUtf8(), QUrl(QStringLiteral("qrc:/screenshot.qml")));
+    std::unique_ptr<QObject> root(component.beginCreate(engine.rootContext()));
+    auto* item = qobject_cast<QQuickItem*>(root.get());
+    if (!item) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(shot.file), qPrintable(component.errorString()));
+        return false;
+    }
+    item->setParentItem(window.contentItem());
+    item->setSize(shot.size);
+    component.completeCreate();
+    window.show();
+    // Let loading, fades and the first ticks run; the clock stays at kNow.
+    QEventLoop loop;
+    QTimer::singleShot(900, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QImage image = window.grabWindow();
+    const QString path = dir + QLatin1Char('/') + shot.file + QStringLiteral(".png");
+    if (!image.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    root.reset();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) qputenv("QT_QUICK_CONTROLS_STYLE", "Universal");
+    qputenv("QT_QUICK_CONTROLS_UNIVERSAL_THEME", "Dark");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: velmora-screenshots DIR [NAME-FILTER]\n");
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QDir().mkpath(dir);
+
+    TestSupport::TempDataDir data;
+    // A clock that holds still, so every picture shows the same time.
+    Platform::ManualClock clock(kNow);
+    Platform::Clock::Install(&clock);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    int failures = 0;
+    for (const Shot& shot : kShots) {
+        if (!filter.isEmpty() && !shot.file.contains(filter)) continue;
+        if (!render(engine, shot, dir)) ++failures;
+    }
+    Platform::Clock::Install(nullptr);
+    return failures ? 1 : 0;
+}
