@@ -6,6 +6,7 @@
 #include "AlarmOps/PreferenceOps.h"
 #include "Platform/Clock.h"
 #include "TestSupport.h"
+#include "Velmora/App.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -76,6 +77,8 @@ bool render(QQmlEngine& engine, const Shot& shot, const QString& dir)
     auto prefs = std::make_shared<Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
     if (shot.setup) shot.setup(*prefs);
     G::Prefs = prefs;
+    G::NextAlarm.reset();
+    App::ClockStarted = false; // each page starts its clock afresh
     AlarmOps::PreferenceOps::SavePreferences(*prefs);
 
     QQuickWindow window;
