@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
+#include <QUrl>
 #include <QWindow>
 #include <memory>
 #include <optional>
@@ -82,6 +83,9 @@ public:
     void LoadViewOfClass(const QString& className, bool force = false);
     void ShowViewOfClass(const QString& className);
     static SubViewType GetViewType(QObject* element);
+    // Adds or replaces a hosted view: its C++ class name, kind and markup. The built-in table
+    // already names every view of the application at its markup path.
+    static void RegisterSubView(const QString& className, SubViewType type, const QUrl& qml);
     // The hosted view class an element is ("" for none).
     static QString GetViewClassName(QObject* element);
     void SetCurrentViewType();

@@ -24,35 +24,51 @@ namespace {
 // at the path named here (root element derived from SubViewBase, C++ class of that name); until
 // the markup exists, a request for the view does nothing. Listed in the order of GetViewType.
 struct SubViewEntry {
-    const char* className;
+    QString className;
     MainPage::SubViewType type;
-    const char* qml;
+    QString qml;
 };
-const SubViewEntry kSubViews[] = {
-    {"DigitalClockViewLed", MainPage::SubViewType::ClockView, "qrc:/Velmora/Views/Clocks/DigitalClockViewLed.qml"},
-    {"AnalogMainClock", MainPage::SubViewType::ClockView, "qrc:/Velmora/Views/Clocks/AnalogMainClock.qml"},
-    {"ManageAlarms", MainPage::SubViewType::Alarms, "qrc:/Velmora/Views/SubViews/ManageAlarms.qml"},
-    {"ManageCalendar", MainPage::SubViewType::Calendar, "qrc:/Velmora/Views/SubViews/ManageCalendar.qml"},
-    {"ManageThemes", MainPage::SubViewType::Themes, "qrc:/Velmora/Views/SubViews/ManageThemes.qml"},
-    {"WorldClocks", MainPage::SubViewType::WorldClocks, "qrc:/Velmora/Views/SubViews/WorldClocks.qml"},
-    {"AppSettings", MainPage::SubViewType::Settings, "qrc:/Velmora/Views/SubViews/AppSettings.qml"},
-};
+QList<SubViewEntry>& subViews()
+{
+    using T = MainPage::SubViewType;
+    static QList<SubViewEntry> views = {
+        {QStringLiteral("DigitalClockViewLed"), T::ClockView, QStringLiteral("qrc:/Velmora/Views/Clocks/DigitalClockViewLed.qml")},
+        {QStringLiteral("AnalogMainClock"), T::ClockView, QStringLiteral("qrc:/Velmora/Views/Clocks/AnalogMainClock.qml")},
+        {QStringLiteral("ManageAlarms"), T::Alarms, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageAlarms.qml")},
+        {QStringLiteral("ManageCalendar"), T::Calendar, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageCalendar.qml")},
+        {QStringLiteral("ManageThemes"), T::Themes, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageThemes.qml")},
+        {QStringLiteral("WorldClocks"), T::WorldClocks, QStringLiteral("qrc:/Velmora/Views/SubViews/WorldClocks.qml")},
+        {QStringLiteral("AppSettings"), T::Settings, QStringLiteral("qrc:/Velmora/Views/SubViews/AppSettings.qml")},
+    };
+    return views;
+}
 
 const SubViewEntry* entryForClass(const QString& className)
 {
-    for (const SubViewEntry& e : kSubViews)
-        if (className == QLatin1String(e.className)) return &e;
+    for (const SubViewEntry& e : subViews())
+        if (className == e.className) return &e;
     return nullptr;
 }
 
+bool markupExists(const SubViewEntry& e)
+{
+    const QUrl url(e.qml);
+    if (url.scheme() == QLatin1String("qrc")) return QFile::exists(QLatin1Char(':') + url.path());
+    return url.isLocalFile() && QFile::exists(url.toLocalFile());
+}
+
+// The view of a kind (not the clock faces, chosen by style): the first one whose markup exists.
 const SubViewEntry* entryForType(MainPage::SubViewType type)
 {
-    for (const SubViewEntry& e : kSubViews)
-        if (e.type == type && type != MainPage::SubViewType::ClockView) return &e;
-    return nullptr;
+    if (type == MainPage::SubViewType::ClockView) return nullptr;
+    const SubViewEntry* first = nullptr;
+    for (const SubViewEntry& e : subViews()) {
+        if (e.type != type) continue;
+        if (markupExists(e)) return &e;
+        if (!first) first = &e;
+    }
+    return first;
 }
-
-bool markupExists(const SubViewEntry& e) { return QFile::exists(QString::fromLatin1(e.qml).mid(3)); } // "qrc:/x" -> ":/x"
 
 ISubView* asSubView(QObject* o) { return dynamic_cast<ISubView*>(o); }
 
@@ -81,13 +97,25 @@ private:
 
 } // namespace
 
+void MainPage::RegisterSubView(const QString& className, SubViewType type, const QUrl& qml)
+{
+    for (SubViewEntry& e : subViews()) {
+        if (e.className == className) {
+            e.type = type;
+            e.qml = qml.toString();
+            return;
+        }
+    }
+    subViews().append({className, type, qml.toString()});
+}
+
 QQuickItem* MainPage::SubViewContainer() const { return qobject_cast<QQuickItem*>(Element(QStringLiteral("SubViewContainer"))); }
 
 MainPage::SubViewType MainPage::GetViewType(QObject* element)
 {
     if (!element) return SubViewType::Unknown;
-    for (const SubViewEntry& e : kSubViews)
-        if (element->inherits(e.className)) return e.type;
+    for (const SubViewEntry& e : subViews())
+        if (element->inherits(e.className.toLatin1().constData())) return e.type;
     return SubViewType::Unknown;
 }
 
@@ -108,13 +136,13 @@ void MainPage::LoadMainClock(bool force) { LoadViewOfClass(mainClockClass(), for
 void MainPage::LoadView(SubViewType type, bool force)
 {
     if (type == SubViewType::ClockView) return LoadMainClock(force);
-    if (const SubViewEntry* e = entryForType(type)) LoadViewOfClass(QLatin1String(e->className), force);
+    if (const SubViewEntry* e = entryForType(type)) LoadViewOfClass(e->className, force);
 }
 
 void MainPage::ShowView(SubViewType type)
 {
     if (type == SubViewType::ClockView) return ShowViewOfClass(mainClockClass());
-    if (const SubViewEntry* e = entryForType(type)) ShowViewOfClass(QLatin1String(e->className));
+    if (const SubViewEntry* e = entryForType(type)) ShowViewOfClass(e->className);
 }
 
 void MainPage::LoadViewOfClass(const QString& className, bool force)
@@ -176,8 +204,8 @@ void MainPage::onUnloadCompleted(QObject* sender)
 QString MainPage::GetViewClassName(QObject* element)
 {
     if (!element) return {};
-    for (const SubViewEntry& e : kSubViews)
-        if (element->inherits(e.className)) return QLatin1String(e.className);
+    for (const SubViewEntry& e : subViews())
+        if (element->inherits(e.className.toLatin1().constData())) return e.className;
     return {};
 }
 
@@ -188,12 +216,12 @@ void MainPage::ShowViewOfClass(const QString& className)
     QQmlEngine* engine = qmlEngine(this);
     if (!entry || !container || !engine || !markupExists(*entry)) return;
 
-    QQmlComponent component(engine, QUrl(QString::fromLatin1(entry->qml)));
+    QQmlComponent component(engine, QUrl(entry->qml));
     QObject* created = component.beginCreate(qmlContext(this));
     auto* item = qobject_cast<QQuickItem*>(created);
     auto* view = qobject_cast<SubViewBase*>(created);
     if (!item || !view) {
-        qWarning("Sub view %s: %s", entry->className, qPrintable(component.errorString()));
+        qWarning("Sub view %s: %s", qPrintable(entry->className), qPrintable(component.errorString()));
         delete created;
         return;
     }
@@ -209,7 +237,7 @@ void MainPage::ShowViewOfClass(const QString& className)
         if (MainMenuBar* bar = MenuBarControl()) bar->SetActiveButtonStyle(QStringLiteral("Home"), false);
         LoadMainClock(false);
         if (args.GetSubViewType() == SubViewType::Settings)
-            [](MainPage* page) -> QCoro::Task<> { co_await page->MenuBar().ReloadWeather(true); }(this);
+            [](MainPage* page) -> QCoro::Task<> { co_await page->menuBar().ReloadWeather(true); }(this);
     });
     connect(view, &SubViewBase::RefreshDependentData, this, [this](QObject*, const SubViewEventArgs& args) {
         if (args.GetSubViewType() == SubViewType::Alarms) LoadNextAlarmForDisplay();
