@@ -86,6 +86,30 @@ private slots:
         QCOMPARE(h->ActionButtonTitle(), QStringLiteral("Add clock"));
     }
 
+    void convertersFromMarkup()
+    {
+        QQmlComponent c(&engine);
+        c.setData("import QtQml\nimport Velmora\nQtObject {\n"
+                  " property var a: Converters.boolToVisibility(true)\n"
+                  " property var b: Converters.boolToReverseVisibility(null)\n"
+                  " property var c: Converters.numberToTwoDigitsString(7)\n"
+                  " property var d: Converters.timeSpanToSliderPosition(\"00:01:30\")\n"
+                  " property var e: Converters.sliderPositionToTimeSpan(90)\n"
+                  " property var f: Converters.boolToVisibility(\"yes\")\n"
+                  " property var g: Converters.stringToUpperCase(\"am\")\n"
+                  "}",
+                  QUrl(QStringLiteral("qrc:/conv.qml")));
+        std::unique_ptr<QObject> o(c.create());
+        QVERIFY2(o, qPrintable(c.errorString()));
+        QCOMPARE(o->property("a"), QVariant(true));
+        QCOMPARE(o->property("b"), QVariant(true));
+        QCOMPARE(o->property("c").toString(), QStringLiteral("07"));
+        QCOMPARE(o->property("d").toDouble(), 90.0);
+        QCOMPARE(o->property("e").toString(), QStringLiteral("00:01:30"));
+        QVERIFY(!o->property("f").isValid()); // refused: the binding's fallback applies
+        QCOMPARE(o->property("g").toString(), QStringLiteral("AM"));
+    }
+
     void subViewHeaderEvents()
     {
         auto h = create<SubViewHeader>("SubViewHeader");
