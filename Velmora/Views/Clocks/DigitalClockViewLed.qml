@@ -9,6 +9,8 @@ DigitalClockViewLedBase {
 
     readonly property real ghostOpacity: 0.10
     readonly property color ledColor: root.foregroundColor
+    // Narrow portrait windows put AM/PM and the seconds under the hour and minute.
+    readonly property bool stacked: width < 548 && height > width
 
     Rectangle {
         id: clockbackgroundbrush
@@ -43,65 +45,74 @@ DigitalClockViewLedBase {
                     objectName: "ClockViewBox"
                     width: parent.width
                     readonly property real fit: Math.min(width / Math.max(1, clockpanel.implicitWidth),
-                                                         (root.height * (tbfulldate.visible ? 0.62 : 0.75)) / Math.max(1, clockpanel.implicitHeight))
+                                                         (root.height * (tbfulldate.visible ? 0.62 : 0.75) * (root.stacked ? 0.7 : 1.0)) / Math.max(1, clockpanel.implicitHeight))
                     height: clockpanel.implicitHeight * fit
 
-                    Row {
+                    Grid {
                         id: clockpanel
                         objectName: "ClockPanel"
                         opacity: root.foregroundOpacity
-                        spacing: 24
+                        columns: root.stacked ? 1 : 2
+                        spacing: root.stacked ? 48 : 24
+                        horizontalItemAlignment: Grid.AlignHCenter
                         scale: clockviewbox.fit
                         transformOrigin: Item.TopLeft
                         x: (clockviewbox.width - implicitWidth * clockviewbox.fit) / 2
 
-                        // Hour: right-aligned over two unlit digits.
-                        Item {
-                            width: hourGhost.implicitWidth
-                            height: hourGhost.implicitHeight
-                            Text { id: hourGhost; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 220; color: root.ledColor; opacity: root.ghostOpacity }
+                        Row {
+                            id: digitsrow
+                            spacing: 24
+                            // Hour: right-aligned over two unlit digits.
+                            Item {
+                                width: hourGhost.implicitWidth
+                                height: hourGhost.implicitHeight
+                                Text { id: hourGhost; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 220; color: root.ledColor; opacity: root.ghostOpacity }
+                                Text {
+                                    id: tbhour
+                                    objectName: "TbHour"
+                                    anchors.right: parent.right
+                                    text: root.hourText
+                                    font.family: root.ledFontFamily
+                                    font.pixelSize: 220
+                                    color: root.ledColor
+                                }
+                            }
                             Text {
-                                id: tbhour
-                                objectName: "TbHour"
-                                anchors.right: parent.right
-                                text: root.hourText
+                                id: tbhourminutecolon
+                                objectName: "TbHourMinuteColon"
+                                text: ":"
                                 font.family: root.ledFontFamily
                                 font.pixelSize: 220
                                 color: root.ledColor
                             }
-                        }
-                        Text {
-                            id: tbhourminutecolon
-                            objectName: "TbHourMinuteColon"
-                            text: ":"
-                            font.family: root.ledFontFamily
-                            font.pixelSize: 220
-                            color: root.ledColor
-                        }
-                        Item {
-                            width: minuteGhost.implicitWidth
-                            height: minuteGhost.implicitHeight
-                            Text { id: minuteGhost; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 220; color: root.ledColor; opacity: root.ghostOpacity }
-                            Text {
-                                id: tbminute
-                                objectName: "TbMinute"
-                                anchors.right: parent.right
-                                text: root.minuteText
-                                font.family: root.ledFontFamily
-                                font.pixelSize: 220
-                                color: root.ledColor
+                            Item {
+                                width: minuteGhost.implicitWidth
+                                height: minuteGhost.implicitHeight
+                                Text { id: minuteGhost; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 220; color: root.ledColor; opacity: root.ghostOpacity }
+                                Text {
+                                    id: tbminute
+                                    objectName: "TbMinute"
+                                    anchors.right: parent.right
+                                    text: root.minuteText
+                                    font.family: root.ledFontFamily
+                                    font.pixelSize: 220
+                                    color: root.ledColor
+                                }
                             }
                         }
                         // AM/PM above, seconds below, aligned to the digits' top and bottom.
                         Item {
                             id: sideBlock
                             visible: root.amPmVisible || root.secondsVisible
-                            width: Math.max(root.amPmVisible ? ampmBox.width : 0, root.secondsVisible ? secondsgrid.implicitWidth : 0)
-                            height: hourGhost.implicitHeight
+                            width: root.stacked
+                                   ? (root.amPmVisible ? ampmBox.width + 60 : 0) + (root.secondsVisible ? secondsgrid.implicitWidth : 0)
+                                   : Math.max(root.amPmVisible ? ampmBox.width : 0, root.secondsVisible ? secondsgrid.implicitWidth : 0)
+                            height: root.stacked ? Math.max(ampmBox.height, secondsgrid.implicitHeight) : hourGhost.implicitHeight
 
                             Item {
                                 id: ampmBox
-                                anchors { top: parent.top; left: parent.left }
+                                anchors.left: parent.left
+                                y: root.stacked ? (parent.height - height) / 2 : 0
                                 width: ampmGhost.implicitWidth
                                 height: ampmGhost.implicitHeight
                                 visible: root.amPmVisible
@@ -120,7 +131,8 @@ DigitalClockViewLedBase {
                                 id: secondsgrid
                                 objectName: "SecondsGrid"
                                 visible: root.secondsVisible
-                                anchors { bottom: parent.bottom; left: parent.left }
+                                anchors.bottom: parent.bottom
+                                x: root.stacked ? parent.width - implicitWidth : 0
                                 Text {
                                     id: tbsecondsblinker
                                     objectName: "TbSecondsBlinker"
