@@ -176,6 +176,7 @@ private:
     void ensureBackButtonFilter();
     QPointer<QQuickItem> _unloadingView;   // the view fading out during a switch
     QString _pendingViewClass;             // the latest request, shown when that fade completes
+    bool _themesStoppedForSwitch = false;  // the running switch stopped the slideshow
     QObject* _backFilter = nullptr;
     QPointer<QQuickWindow> _backFilterWindow;
     QPointer<QObject> _menuBarConnected;

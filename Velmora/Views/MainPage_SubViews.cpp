@@ -157,6 +157,10 @@ void MainPage::LoadViewOfClass(const QString& className, bool force)
     // A fade-out is running: the latest request is shown once it has completed.
     if (_unloadingView) {
         _pendingViewClass = className;
+        if (className == QLatin1String("ManageThemes") && !_themesStoppedForSwitch) {
+            StopThemes();
+            _themesStoppedForSwitch = true;
+        }
         return;
     }
     if (container->childItems().isEmpty()) {
@@ -176,7 +180,10 @@ void MainPage::LoadViewOfClass(const QString& className, bool force)
     _unloadingView = current;
     _pendingViewClass = className;
     auto* base = qobject_cast<SubViewBase*>(current);
-    if (className == QLatin1String("ManageThemes")) StopThemes();
+    if (className == QLatin1String("ManageThemes")) {
+        StopThemes();
+        _themesStoppedForSwitch = true;
+    }
     if (!base) {
         onUnloadCompleted(current);
         return;
@@ -197,8 +204,11 @@ void MainPage::onUnloadCompleted(QObject* sender)
     _unloadingView = nullptr;
     const QString next = _pendingViewClass;
     _pendingViewClass.clear();
+    // Themes stopped for a request that a later one replaced start again, as when leaving them.
+    const bool restartThemes = wasThemes || (_themesStoppedForSwitch && next != QLatin1String("ManageThemes"));
+    _themesStoppedForSwitch = false;
     if (!next.isEmpty()) ShowViewOfClass(next);
-    if (wasThemes) [](MainPage* page) -> QCoro::Task<> { co_await page->StartThemes(); }(this);
+    if (restartThemes) [](MainPage* page) -> QCoro::Task<> { co_await page->StartThemes(); }(this);
 }
 
 QString MainPage::GetViewClassName(QObject* element)

@@ -40,6 +40,8 @@ public:
 class FakeSettingsView : public FakeView { Q_OBJECT };
 class FakeCalendarView : public FakeView { Q_OBJECT };
 class FakeAlarmsView : public FakeView { Q_OBJECT };
+// Named as the real view: the page stops the slideshow while it is shown.
+class ManageThemes : public FakeView { Q_OBJECT };
 
 namespace {
 class FakeMenuBar final : public IMainMenuBar {
@@ -52,6 +54,19 @@ public:
     }
     void ShowNextAlarm() override {}
 };
+
+class FakeThemes final : public IThemeSource {
+public:
+    QCoro::Task<bool> ThemeExists(const QString&) override { co_return true; }
+    QCoro::Task<std::optional<QStringList>> GetThemeImageNames(const QString&) override
+    {
+        co_return QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
+    }
+    QCoro::Task<ThemeImageRef> GetNextThemeImage(const QString&, const QStringList& names, const QString&) override
+    {
+        co_return ThemeImageRef{names.first(), QUrl()};
+    }
+};
 } // namespace
 
 class TestSubViewHosting : public QObject {
@@ -63,6 +78,7 @@ class TestSubViewHosting : public QObject {
     std::unique_ptr<QObject> object;
     MainPage* page = nullptr;
     FakeMenuBar fakeBar;
+    FakeThemes fakeThemes;
 
     QUrl writeView(const QString& type)
     {
@@ -95,6 +111,8 @@ private slots:
         qmlRegisterType<FakeSettingsView>("TestViews", 1, 0, "FakeSettingsView");
         qmlRegisterType<FakeCalendarView>("TestViews", 1, 0, "FakeCalendarView");
         qmlRegisterType<FakeAlarmsView>("TestViews", 1, 0, "FakeAlarmsView");
+        qmlRegisterType<ManageThemes>("TestViews", 1, 0, "ManageThemes");
+        MainPage::RegisterSubView(QStringLiteral("ManageThemes"), MainPage::SubViewType::Themes, writeView("ManageThemes"));
         MainPage::RegisterSubView(QStringLiteral("FakeSettingsView"), MainPage::SubViewType::Settings, writeView("FakeSettingsView"));
         MainPage::RegisterSubView(QStringLiteral("FakeCalendarView"), MainPage::SubViewType::Calendar, writeView("FakeCalendarView"));
         MainPage::RegisterSubView(QStringLiteral("FakeAlarmsView"), MainPage::SubViewType::Alarms, writeView("FakeAlarmsView"));
@@ -117,6 +135,7 @@ private slots:
         page->setParentItem(window->contentItem());
         page->setSize(window->size());
         page->SetMenuBarForTesting(&fakeBar);
+        page->SetThemeSourceForTesting(&fakeThemes);
         window->show();
         page->LoadMainClock(false);
         QVERIFY(settled(MainPage::SubViewType::ClockView));
@@ -259,6 +278,32 @@ private slots:
         auto* alarms = only<FakeAlarmsView>();
         page->CoreWindow_KeyDown(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(alarms->Saves, 0);
+    }
+
+    void themesViewPausesSlideshow_data()
+    {
+        QTest::addColumn<bool>("replacedDuringFade");
+        QTest::newRow("themes shown, then closed") << false;
+        QTest::newRow("themes request replaced during the fade") << true;
+    }
+    void themesViewPausesSlideshow()
+    {
+        QFETCH(bool, replacedDuringFade);
+        G::Prefs->Theme = QStringLiteral("Nature");
+        QCoro::waitFor(page->StartThemes());
+        QVERIFY(page->ThemeImages().has_value());
+        page->LoadView(MainPage::SubViewType::Themes);
+        QVERIFY(!page->ThemeImages().has_value()); // stopped at once
+        if (replacedDuringFade) {
+            page->LoadView(MainPage::SubViewType::Alarms);
+            QVERIFY(settled(MainPage::SubViewType::Alarms));
+        } else {
+            QVERIFY(settled(MainPage::SubViewType::Themes));
+            QVERIFY(!page->ThemeImages().has_value());
+            qobject_cast<SubViewBase*>(children().first())->CloseView();
+            QVERIFY(settled(MainPage::SubViewType::ClockView));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(page->ThemeImages().has_value(), 10000);
     }
 
     void menuBarNavigates()
