@@ -133,3 +133,5 @@ void MainMenuBar::SwitchOffTorchButton()
     // Unchecking raises TorchSwitchedOff through the markup's handler when it was on.
     if (QObject* torch = element(QStringLiteral("TorchButton"))) torch->setProperty("checked", false);
 }
+
+QString MainMenuBar::GetString(const QString& key) const { return G::ResLoader().GetString(key); }

@@ -31,6 +31,7 @@ public:
     Q_INVOKABLE void TorchToggleButton_OnChecked();
     Q_INVOKABLE void TorchToggleButton_OnUnchecked();
     Q_INVOKABLE void SwitchOffTorchButton();
+    Q_INVOKABLE QString GetString(const QString& key) const;
 
     // The next-alarm text: all disabled, none, a one-time alarm's display text alone, or a
     // repeating alarm's display text, a space and its schedule.

@@ -76,20 +76,20 @@ MainMenuBarBase {
             objectName: "FullViewTopMenu"
             visible: !root.smallView
             Layout.fillHeight: true
-            NavButton { id: btnfullviewhome; objectName: "BtnFullViewHome"; tag: "Home"; iconName: "home"; text: qsTr("Clock"); showLabel: root.showLabels; styleName: "FullViewMenuButtonActiveStyle" }
-            NavButton { id: btnfullviewalarms; objectName: "BtnFullViewAlarms"; tag: "Alarms"; iconName: "alarms"; text: qsTr("Alarms"); showLabel: root.showLabels; styleName: "FullViewMenuButtonInActiveStyle" }
-            NavButton { id: btnfullviewcalendar; objectName: "BtnFullViewCalendar"; tag: "Calendar"; iconName: "calendar"; text: qsTr("Calendar"); showLabel: root.showLabels; styleName: "FullViewMenuButtonInActiveStyle" }
-            NavButton { id: btnfullviewworldclocks; objectName: "BtnFullViewWorldClocks"; tag: "WorldClocks"; iconName: "world"; text: qsTr("World clocks"); showLabel: root.showLabels; styleName: "FullViewMenuButtonInActiveStyle" }
+            NavButton { id: btnfullviewhome; objectName: "BtnFullViewHome"; tag: "Home"; iconName: "home"; text: root.GetString("LblHome"); showLabel: root.showLabels; styleName: "FullViewMenuButtonActiveStyle" }
+            NavButton { id: btnfullviewalarms; objectName: "BtnFullViewAlarms"; tag: "Alarms"; iconName: "alarms"; text: root.GetString("LblAlarms"); showLabel: root.showLabels; styleName: "FullViewMenuButtonInActiveStyle" }
+            NavButton { id: btnfullviewcalendar; objectName: "BtnFullViewCalendar"; tag: "Calendar"; iconName: "calendar"; text: root.GetString("LblCalendar"); showLabel: root.showLabels; styleName: "FullViewMenuButtonInActiveStyle" }
+            NavButton { id: btnfullviewworldclocks; objectName: "BtnFullViewWorldClocks"; tag: "WorldClocks"; iconName: "world"; text: root.GetString("LblWorldClocks"); showLabel: root.showLabels; styleName: "FullViewMenuButtonInActiveStyle" }
         }
         Row {
             id: smallviewtopmenu
             objectName: "SmallViewTopMenu"
             visible: root.smallView
             Layout.fillHeight: true
-            NavButton { id: btnsmallviewhome; objectName: "BtnSmallViewHome"; tag: "Home"; iconName: "home"; text: qsTr("Clock"); showLabel: false; implicitWidth: 52; styleName: "SmallViewMenuButtonActiveStyle" }
-            NavButton { id: btnsmallviewalarms; objectName: "BtnSmallViewAlarms"; tag: "Alarms"; iconName: "alarms"; text: qsTr("Alarms"); showLabel: false; implicitWidth: 52; styleName: "SmallViewMenuButtonInActiveStyle" }
-            NavButton { id: btnsmallviewcalendar; objectName: "BtnSmallViewCalendar"; tag: "Calendar"; iconName: "calendar"; text: qsTr("Calendar"); showLabel: false; implicitWidth: 52; styleName: "SmallViewMenuButtonInActiveStyle" }
-            NavButton { id: btnsmallviewworldclocks; objectName: "BtnSmallViewWorldClocks"; tag: "WorldClocks"; iconName: "world"; text: qsTr("World clocks"); showLabel: false; implicitWidth: 52; styleName: "SmallViewMenuButtonInActiveStyle" }
+            NavButton { id: btnsmallviewhome; objectName: "BtnSmallViewHome"; tag: "Home"; iconName: "home"; text: root.GetString("LblHome"); showLabel: false; implicitWidth: 52; styleName: "SmallViewMenuButtonActiveStyle" }
+            NavButton { id: btnsmallviewalarms; objectName: "BtnSmallViewAlarms"; tag: "Alarms"; iconName: "alarms"; text: root.GetString("LblAlarms"); showLabel: false; implicitWidth: 52; styleName: "SmallViewMenuButtonInActiveStyle" }
+            NavButton { id: btnsmallviewcalendar; objectName: "BtnSmallViewCalendar"; tag: "Calendar"; iconName: "calendar"; text: root.GetString("LblCalendar"); showLabel: false; implicitWidth: 52; styleName: "SmallViewMenuButtonInActiveStyle" }
+            NavButton { id: btnsmallviewworldclocks; objectName: "BtnSmallViewWorldClocks"; tag: "WorldClocks"; iconName: "world"; text: root.GetString("LblWorldClocks"); showLabel: false; implicitWidth: 52; styleName: "SmallViewMenuButtonInActiveStyle" }
         }
 
         Item { Layout.fillWidth: true }
@@ -133,7 +133,7 @@ MainMenuBarBase {
                 anchors.fill: parent
                 checkable: true
                 hoverEnabled: true
-                Accessible.name: qsTr("Torch")
+                Accessible.name: root.GetString("LblTorch")
                 onCheckedChanged: checked ? root.TorchToggleButton_OnChecked() : root.TorchToggleButton_OnUnchecked()
                 background: Rectangle { color: torchbutton.checked ? "#66FFFFFF" : (torchbutton.hovered ? "#1FFFFFFF" : "transparent") }
                 contentItem: Item {
@@ -141,8 +141,8 @@ MainMenuBarBase {
                 }
             }
         }
-        NavButton { id: fullviewdropdownmenubutton; objectName: "FullViewDropDownMenuButton"; visible: !root.smallView; tag: "Menu"; iconName: "menu"; text: qsTr("Menu"); showLabel: false; implicitWidth: 52 }
-        NavButton { id: smallviewdropdownmenubutton; objectName: "SmallViewDropDownMenuButton"; visible: root.smallView; tag: "Menu"; iconName: "menu"; text: qsTr("Menu"); showLabel: false; implicitWidth: 52 }
+        NavButton { id: fullviewdropdownmenubutton; objectName: "FullViewDropDownMenuButton"; visible: !root.smallView; tag: "Menu"; iconName: "menu"; text: root.GetString("LblMenu"); showLabel: false; implicitWidth: 52 }
+        NavButton { id: smallviewdropdownmenubutton; objectName: "SmallViewDropDownMenuButton"; visible: root.smallView; tag: "Menu"; iconName: "menu"; text: root.GetString("LblMenu"); showLabel: false; implicitWidth: 52 }
     }
 
     // Small layout: the next alarm and the weather on their own row.

@@ -52,6 +52,7 @@ void DigitalClockViewLed::componentComplete()
 
 QString DigitalClockViewLed::LedFontFamily() { return LedFonts::SevenSegmentFamily(); }
 QString DigitalClockViewLed::LedTextFontFamily() { return LedFonts::FourteenSegmentFamily(); }
+bool DigitalClockViewLed::LedFontAvailable() { return LedFonts::Available(); }
 
 void DigitalClockViewLed::Clock_Loaded()
 {

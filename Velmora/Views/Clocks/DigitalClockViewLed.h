@@ -32,6 +32,7 @@ class DigitalClockViewLed : public AlarmOps::Interfaces::SubViewBase, public Ala
     Q_PROPERTY(double rightColumnWidth READ RightColumnWidth NOTIFY clockSizeChanged)
     Q_PROPERTY(QString ledFontFamily READ LedFontFamily CONSTANT)
     Q_PROPERTY(QString ledTextFontFamily READ LedTextFontFamily CONSTANT)
+    Q_PROPERTY(bool ledFontAvailable READ LedFontAvailable CONSTANT)
 public:
     explicit DigitalClockViewLed(QQuickItem* parent = nullptr);
     ~DigitalClockViewLed() override;
@@ -65,6 +66,7 @@ public:
     double RightColumnWidth() const { return m_right; }
     static QString LedFontFamily();
     static QString LedTextFontFamily();
+    static bool LedFontAvailable();
 
 signals:
     void textChanged();

@@ -7,7 +7,8 @@ DigitalClockViewLedBase {
     objectName: "DigitalClockViewLed"
     anchors.fill: parent
 
-    readonly property real ghostOpacity: 0.10
+    // Without the segment font there are no unlit segments to show.
+    readonly property real ghostOpacity: root.ledFontAvailable ? 0.10 : 0.0
     readonly property color ledColor: root.foregroundColor
     // Narrow portrait windows put AM/PM and the seconds under the hour and minute.
     readonly property bool stacked: width < 548 && height > width
