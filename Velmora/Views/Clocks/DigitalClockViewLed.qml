@@ -134,17 +134,20 @@ DigitalClockViewLedBase {
                                 visible: root.secondsVisible
                                 anchors.bottom: parent.bottom
                                 x: root.stacked ? parent.width - implicitWidth : 0
-                                Text {
-                                    id: tbsecondsblinker
-                                    objectName: "TbSecondsBlinker"
-                                    text: ":"
-                                    visible: root.secondsBlinkerVisible
-                                    font.family: root.ledFontFamily
-                                    font.pixelSize: 100
-                                    color: root.ledColor
+                                // A fixed slot, so the blinking does not move the seconds.
+                                Item {
+                                    width: tbsecondsblinker.implicitWidth
+                                    height: tbsecondsblinker.implicitHeight
+                                    Text {
+                                        id: tbsecondsblinker
+                                        objectName: "TbSecondsBlinker"
+                                        text: ":"
+                                        visible: root.secondsBlinkerVisible
+                                        font.family: root.ledFontFamily
+                                        font.pixelSize: 100
+                                        color: root.ledColor
+                                    }
                                 }
-                                // Keeps the seconds in place while the blinker is off.
-                                Item { width: visible ? 0 : tbsecondsblinker.implicitWidth; height: 1; visible: !tbsecondsblinker.visible }
                                 Item {
                                     width: secondGhost.implicitWidth
                                     height: secondGhost.implicitHeight
