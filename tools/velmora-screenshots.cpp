@@ -7,6 +7,7 @@
 #include "Platform/Clock.h"
 #include "TestSupport.h"
 #include "Velmora/App.h"
+#include "Velmora/Views/Modals/AboutContentDialog.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -34,6 +35,7 @@ struct Shot {
     QSize size;        // window size
     QString qml;       // component to load, qrc URL or inline QML text
     PrefsSetup setup;  // changes to the default preferences
+    std::function<void(QQuickItem*)> shown = {}; // runs once the view is on screen (open a dialog ...)
 };
 
 void homeSet(Preferences& p)
@@ -60,6 +62,15 @@ void led24h(Preferences& p)
 }
 
 const QString kMainPage = QStringLiteral("qrc:/Velmora/Views/MainPage.qml");
+const QString kAbout = QStringLiteral("import QtQuick\nimport Velmora\nRectangle { color: \"#101418\"; AboutContentDialog {} }");
+
+void openAbout(QQuickItem* root)
+{
+    if (auto* about = root->findChild<AboutContentDialog*>()) {
+        static QCoro::Task<> pending;
+        pending = about->ShowAsync();
+    }
+}
 
 const QString kLedFace = QStringLiteral("import QtQuick\nimport Velmora\nRectangle { color: \"#101418\"; DigitalClockViewLed {} }");
 
@@ -70,6 +81,7 @@ const QList<Shot> kShots = {
     {QStringLiteral("mainpage-1280x720-24h"), {1280, 720}, kMainPage, led24h},
     {QStringLiteral("mainpage-360x640"), {360, 640}, kMainPage, led12h},
     {QStringLiteral("mainpage-360x640-24h"), {360, 640}, kMainPage, led24h},
+    {QStringLiteral("about-dialog-1280x720"), {1280, 720}, kAbout, led12h, openAbout},
 };
 
 bool render(QQmlEngine& engine, const Shot& shot, const QString& dir)
@@ -97,6 +109,12 @@ bool render(QQmlEngine& engine, const Shot& shot, const QString& dir)
     item->setSize(shot.size);
     component.completeCreate();
     window.show();
+    if (shot.shown) {
+        QEventLoop settle;
+        QTimer::singleShot(300, &settle, &QEventLoop::quit);
+        settle.exec();
+        shot.shown(item);
+    }
     // Let loading, fades and the first ticks run; the clock stays at kNow.
     QEventLoop loop;
     QTimer::singleShot(900, &loop, &QEventLoop::quit);
