@@ -6,6 +6,11 @@
 #include "AlarmOps/PreferenceOps.h"
 #include "AlarmOps/ViewModels/MenuBarViewModel.h"
 
+#if __has_include("AlarmOps/AlarmClockOps.h")
+#include "AlarmOps/AlarmClockOps.h"
+#define HAS_ALARM_QUERIES 1
+#endif
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -72,6 +77,38 @@ private slots:
         QCOMPARE(bar->findChild<QObject*>("TbSmallViewNextAlarm")->property("text").toString(), expected);
         G::Prefs.reset();
     }
+
+#ifdef HAS_ALARM_QUERIES
+    void showNextAlarmFromTheNextAlarm_data()
+    {
+        QTest::addColumn<bool>("oneTime");
+        QTest::newRow("repeating: time and schedule") << false;
+        QTest::newRow("one-time: its display text") << true;
+    }
+    void showNextAlarmFromTheNextAlarm()
+    {
+        QFETCH(bool, oneTime);
+        using AlarmOps::Models::Alarm;
+        using AlarmOps::Models::Enums::AlarmRecurrenceType;
+        G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
+        Alarm a;
+        a.IsOn = true;
+        a.TimeOfDay = QDateTime(QDate(2026, 3, 7), QTime(7, 30));
+        a.RecurrenceType = oneTime ? AlarmRecurrenceType::OneTime : AlarmRecurrenceType::Repeating;
+        a.DisplaySchedule = QStringLiteral("Mon, Tue");
+        G::NextAlarm = std::make_shared<Alarm>(a);
+        auto bar = create();
+        QVERIFY(bar);
+        bar->ShowNextAlarm();
+        const auto display = AlarmOps::AlarmClockOps::GetAlarmDateTimeInDisplayFormat(std::optional<Alarm>(a));
+        QVERIFY(display.has_value());
+        QCOMPARE(bar->NextAlarmTextShown(), oneTime ? *display : *display + QStringLiteral(" Mon, Tue"));
+        G::NextAlarm.reset();
+        bar->ShowNextAlarm();
+        QCOMPARE(bar->NextAlarmTextShown(), G::ResLoader().GetString(QStringLiteral("LblNoAlarms")));
+        G::Prefs.reset();
+    }
+#endif
 
     void activeButtonAndEvents_data()
     {
