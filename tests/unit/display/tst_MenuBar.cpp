@@ -78,7 +78,7 @@ private slots:
         G::Prefs.reset();
     }
 
-#ifdef HAS_ALARM_QUERIES
+    // (moc does not see __has_include: the slots stay unconditional, the body is not.)
     void showNextAlarmFromTheNextAlarm_data()
     {
         QTest::addColumn<bool>("oneTime");
@@ -88,6 +88,10 @@ private slots:
     void showNextAlarmFromTheNextAlarm()
     {
         QFETCH(bool, oneTime);
+#ifndef HAS_ALARM_QUERIES
+        Q_UNUSED(oneTime);
+        QSKIP("The alarm queries are not part of this build yet");
+#else
         using AlarmOps::Models::Alarm;
         using AlarmOps::Models::Enums::AlarmRecurrenceType;
         G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
@@ -107,8 +111,8 @@ private slots:
         bar->ShowNextAlarm();
         QCOMPARE(bar->NextAlarmTextShown(), G::ResLoader().GetString(QStringLiteral("LblNoAlarms")));
         G::Prefs.reset();
-    }
 #endif
+    }
 
     void activeButtonAndEvents_data()
     {
