@@ -3,8 +3,6 @@
 
 SubViewHeader::SubViewHeader(QQuickItem* parent) : QQuickItem(parent) {}
 
-void SubViewHeader::classBegin() { QQuickItem::classBegin(); }
-
 void SubViewHeader::componentComplete()
 {
     QQuickItem::componentComplete();

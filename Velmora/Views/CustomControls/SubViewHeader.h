@@ -39,7 +39,6 @@ signals:
     void headerChanged();
 
 protected:
-    void classBegin() override;
     void componentComplete() override;
 
 private:

@@ -3,7 +3,6 @@
 #include "AlarmOps/G.h"
 #include "Platform/AppInfo.h"
 
-#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <qcoro/qcorosignal.h>
@@ -61,7 +60,6 @@ QCoro::Task<> AboutContentDialog::ShowAsync()
     QObject* d = dialog();
     if (!d) co_return;
     connectDialog();
-    QPointer<AboutContentDialog> self(this);
     QMetaObject::invokeMethod(d, "open");
     co_await qCoro(this, &AboutContentDialog::Closed);
 }
