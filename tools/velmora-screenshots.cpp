@@ -1,6 +1,7 @@
 // Renders the views offscreen to PNG files: velmora-screenshots DIR [NAME-FILTER]
 // Each view is one row of kShots: a file name, a window size, how to set the preferences and what
 // to load. A view issue adds its views by adding rows (and, if needed, a small setup function).
+#include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
@@ -151,6 +152,15 @@ int main(int argc, char* argv[])
     // A clock that holds still, so every picture shows the same time.
     Platform::ManualClock clock(kNow);
     Platform::Clock::Install(&clock);
+
+    // One weekday alarm, so the menu bar has a next alarm to show.
+    AlarmOps::Models::Alarm alarm;
+    alarm.IsOn = true;
+    alarm.Title = QStringLiteral("Work");
+    alarm.TimeOfDay = QDateTime(kNow.date(), QTime(6, 45));
+    alarm.SnoozeIntervalInMinutes = 10;
+    alarm.AlarmSchedule = QStringLiteral("Mon,Tue,Wed,Thu,Fri");
+    AlarmOps::AlarmClockOps::CreateAlarm(alarm, std::nullopt, AlarmOps::Models::Enums::AlarmType::Regular, false);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

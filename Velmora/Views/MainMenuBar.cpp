@@ -1,15 +1,12 @@
 #include "Velmora/Views/MainMenuBar.h"
 
+#include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/C.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/ViewModels/MenuBarViewModel.h"
 #include "Platform/AppData.h"
 
-#if __has_include("AlarmOps/AlarmClockOps.h")
-#include "AlarmOps/AlarmClockOps.h"
-#define VELMORA_HAS_ALARM_QUERIES 1
-#endif
 
 #include <QUrl>
 
@@ -59,8 +56,6 @@ QString MainMenuBar::NextAlarmText(bool allAlarmsDisabled, const std::optional<Q
 void MainMenuBar::ShowNextAlarm()
 {
     const bool allDisabled = G::Prefs && G::Prefs->AllAlarmsDisabled;
-    QString text;
-#ifdef VELMORA_HAS_ALARM_QUERIES
     using AlarmOps::Models::Enums::AlarmRecurrenceType;
     std::optional<AlarmOps::Models::Alarm> next;
     if (G::NextAlarm) next = *G::NextAlarm;
@@ -71,10 +66,8 @@ void MainMenuBar::ShowNextAlarm()
         schedule = next->DisplaySchedule;
         if (schedule.isEmpty()) schedule = AlarmOps::AlarmClockOps::GetAlarmDisplaySchedule(*next);
     }
-    text = NextAlarmText(allDisabled, display, next && next->RecurrenceType == AlarmRecurrenceType::OneTime, schedule);
-#else
-    text = NextAlarmText(allDisabled, std::nullopt, false, QString());
-#endif
+    const QString text =
+        NextAlarmText(allDisabled, display, next && next->RecurrenceType == AlarmRecurrenceType::OneTime, schedule);
     for (const char* name : {"TbFullViewNextAlarm", "TbSmallViewNextAlarm"})
         if (QObject* tb = element(QLatin1String(name))) tb->setProperty("text", text);
     if (m_nextAlarmText != text) {

@@ -1,15 +1,12 @@
 #include "Velmora/Views/MainMenuBar.h"
 
+#include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/C.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
 #include "AlarmOps/ViewModels/MenuBarViewModel.h"
 
-#if __has_include("AlarmOps/AlarmClockOps.h")
-#include "AlarmOps/AlarmClockOps.h"
-#define HAS_ALARM_QUERIES 1
-#endif
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -78,7 +75,6 @@ private slots:
         G::Prefs.reset();
     }
 
-    // (moc does not see __has_include: the slots stay unconditional, the body is not.)
     void showNextAlarmFromTheNextAlarm_data()
     {
         QTest::addColumn<bool>("oneTime");
@@ -88,10 +84,6 @@ private slots:
     void showNextAlarmFromTheNextAlarm()
     {
         QFETCH(bool, oneTime);
-#ifndef HAS_ALARM_QUERIES
-        Q_UNUSED(oneTime);
-        QSKIP("The alarm queries are not part of this build yet");
-#else
         using AlarmOps::Models::Alarm;
         using AlarmOps::Models::Enums::AlarmRecurrenceType;
         G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
@@ -111,7 +103,6 @@ private slots:
         bar->ShowNextAlarm();
         QCOMPARE(bar->NextAlarmTextShown(), G::ResLoader().GetString(QStringLiteral("LblNoAlarms")));
         G::Prefs.reset();
-#endif
     }
 
     void activeButtonAndEvents_data()
