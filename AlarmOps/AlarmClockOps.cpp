@@ -10,10 +10,7 @@
 #include "Platform/LocalSettings.h"
 #include "Platform/PropertyValue.h"
 #include "Platform/ResourceLoader.h"
-#if __has_include("Platform/DateTimeFormatter.h")
 #include "Platform/DateTimeFormatter.h"
-#define VELMORA_HAS_DATETIMEFORMATTER 1
-#endif
 #include "Notifications/ToastManager.h"
 
 #include <QDir>
@@ -54,27 +51,16 @@ QString englishDayAbbreviation(const QDate& d)
     return QString::fromLatin1(names[d.dayOfWeek() - 1]);
 }
 
-QString formatByTemplate(const QString& tmpl, const QString& fallbackPattern, const QDateTime& t)
-{
-#ifdef VELMORA_HAS_DATETIMEFORMATTER
-    Q_UNUSED(fallbackPattern);
-    static const Platform::DateTimeFormatter f(tmpl);
-    static const Platform::DateTimeFormatter other(C::OneTimeAlarmDateDisplayFormat);
-    return (tmpl == C::FullDateFormat ? f : other).Format(t);
-#else
-    Q_UNUSED(tmpl);
-    return QLocale().toString(t, fallbackPattern);
-#endif
-}
-
 QString longDate(const QDateTime& t)
 {
-    return formatByTemplate(C::FullDateFormat, QStringLiteral("dddd, \u200EMMMM d, \u200Eyyyy"), t);
+    static const Platform::DateTimeFormatter f(C::FullDateFormat);
+    return f.Format(t);
 }
 
 QString oneTimeDate(const QDateTime& t)
 {
-    return formatByTemplate(C::OneTimeAlarmDateDisplayFormat, QStringLiteral("ddd, \u200EMMM d \u200Eyyyy"), t);
+    static const Platform::DateTimeFormatter f(C::OneTimeAlarmDateDisplayFormat);
+    return f.Format(t);
 }
 
 // Minutes since an epoch counted on the wall clock: the local date and hh:mm as they read.

@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+#include "screenshots_alarms.inc"
+
 using AlarmOps::Models::Preferences;
 
 namespace {
@@ -169,6 +171,7 @@ int main(int argc, char* argv[])
         if (!filter.isEmpty() && !shot.file.contains(filter)) continue;
         if (!render(engine, shot, dir)) ++failures;
     }
+    failures += RenderAlarmPopup(engine, dir, filter);
     Platform::Clock::Install(nullptr);
     return failures ? 1 : 0;
 }
