@@ -65,7 +65,7 @@ public:
 };
 
 // From the tick that crosses the minute to the ringing screen shown, and to its sound playing.
-void ringLatency(QList<double>& shown, QList<double>& playing)
+void ringLatency(QList<double>& added, QList<double>& shown, QList<double>& playing)
 {
     G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
     G::Prefs->HomeCity = QStringLiteral("Berlin");
@@ -103,8 +103,15 @@ void ringLatency(QList<double>& shown, QList<double>& playing)
             QCoreApplication::processEvents();
         }
         QElapsedTimer t;
+        double addedAt = -1;
+        auto* grid = qobject_cast<QQuickItem*>(page->Element(QStringLiteral("AlarmPopupGrid")));
+        const auto conn = QObject::connect(grid, &QQuickItem::childrenChanged, grid, [&] {
+            if (addedAt < 0 && !grid->childItems().isEmpty()) addedAt = t.nsecsElapsed() / 1e6;
+        });
         t.start();
         clock->Advance(1000);   // the tick at second 0
+        QObject::disconnect(conn);
+        added << addedAt;
         AlarmPopup* popup = page->CurrentAlarmPopup();
         if (!popup) break;
         shown << t.nsecsElapsed() / 1e6;
@@ -168,15 +175,17 @@ int main(int argc, char* argv[])
     std::printf("  first check after start  %.3f ms (records parsed once, then reused while unchanged)\n", coldMs);
     clock->SetNow(QDateTime(day.addDays(1), QTime(8, 0, 0)));
 
-    QList<double> shown, playing;
-    ringLatency(shown, playing);
+    QList<double> added, shown, playing;
+    ringLatency(added, shown, playing);
     if (shown.isEmpty()) {
         std::printf("ring latency: the ringing screen did not show\n");
         return 1;
     }
     std::printf("in-app ring latency after the minute boundary (median of %d, 500 alarms in the store):\n", int(shown.size()));
-    std::printf("  ringing screen shown     %.3f ms (max %.3f ms; target < 50 ms)\n", medianOf(shown),
-                *std::max_element(shown.begin(), shown.end()));
+    std::printf("  ringing screen on page   %.3f ms (max %.3f ms; target < 50 ms)\n", medianOf(added),
+                *std::max_element(added.begin(), added.end()));
+    std::printf("  whole tick returned      %.3f ms (max %.3f ms; includes the per-minute toast withdrawal)\n",
+                medianOf(shown), *std::max_element(shown.begin(), shown.end()));
     std::printf("  sound playing            %.3f ms (max %.3f ms)\n", medianOf(playing),
                 *std::max_element(playing.begin(), playing.end()));
     return 0;

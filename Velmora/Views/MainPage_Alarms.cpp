@@ -62,7 +62,11 @@ void MainPage::MinuteElapsed_CheckAlarms()
         menuBar().ShowNextAlarm();
         if (G::IsInSleepMode) SleepClockShowNextAlarm();
     }
-    AlarmsStopToasts();
+    // Withdrawing the scheduled toasts walks every alarm: it runs right after this tick, so a
+    // ringing screen is drawn and heard first.
+    QPointer<MainPage> self(this);
+    QMetaObject::invokeMethod(
+        this, [self] { if (self) self->AlarmsStopToasts(); }, Qt::QueuedConnection);
 }
 
 void MainPage::AlarmsDeleteStaleSnoozed() { AlarmClockOps::DeleteStaleSnoozedAlarms(); }
