@@ -6,6 +6,7 @@
 #include "AlarmOps/LocalSettingsOps.h"
 #include "AlarmOps/Models/C.h"
 #include "AlarmOps/PreferenceOps.h"
+#include "Helpers/Dialogs.h"
 #include "Helpers/FileManager.h"
 #include "Platform/Globalization.h"
 #include "Platform/Telemetry.h"
@@ -208,10 +209,13 @@ QCoro::Task<bool> App::ShowMessageAndWaitTillDismissed(const QString& title, con
 QCoro::Task<bool> App::ShowYesNoConfirmDialog(const QString& title, const QString& content, const QString& affirmative,
                                               const QString& negative, bool affirmativeIsDefault)
 {
-    // Negative command first, affirmative second.
-    const QStringList commands{negative, affirmative};
-    const int chosen = co_await showDialog(title, content, commands, affirmativeIsDefault ? 1 : 0);
-    co_return chosen == 1;
+    Helpers::UICommandPtr yes, no;
+    const Helpers::MessageDialog dialog =
+        Helpers::Dialogs::GetYesNoMessageDialog(title, content, affirmative, negative, affirmativeIsDefault, yes, no);
+    QStringList commands;
+    for (const auto& command : dialog.Commands) commands.append(command->Label);
+    const int chosen = co_await showDialog(dialog.Title, dialog.Content, commands, dialog.DefaultCommandIndex);
+    co_return chosen >= 0 && chosen < dialog.Commands.size() && dialog.Commands.at(chosen) == yes;
 }
 
 QCoro::Task<bool> App::ShowOkCancelConfirmDialog(const QString& title, const QString& content, const QString& affirmative,
