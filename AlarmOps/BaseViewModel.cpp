@@ -1,0 +1,24 @@
+#include "AlarmOps/BaseViewModel.h"
+
+#include "AlarmOps/PreferenceOps.h"
+
+namespace AlarmOps {
+
+std::shared_ptr<Models::Preferences> BaseViewModel::Prefs() const
+{
+    try {
+        return std::make_shared<Models::Preferences>(PreferenceOps::GetPreferences());
+    } catch (const std::exception&) {
+        PreferenceOps::SavePreferences(PreferenceOps::CreateDefaultPreferences());
+        return std::make_shared<Models::Preferences>(PreferenceOps::GetPreferences());
+    }
+}
+
+void BaseViewModel::SetPrefs(const std::shared_ptr<Models::Preferences>& value)
+{
+    if (value) PreferenceOps::SavePreferences(*value);
+}
+
+void BaseViewModel::SetPrefs(const Models::Preferences& value) { PreferenceOps::SavePreferences(value); }
+
+} // namespace AlarmOps
