@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QTimer>
 
 using AlarmOps::AlarmClockOps;
 using AlarmOps::Models::Alarm;
@@ -154,12 +155,16 @@ std::optional<QDate> AddEditAlarm::datePickerDate() const
     return d;
 }
 
-int AddEditAlarm::snoozeValue() const { return prop("NudSnoozeInterval", "NumValue").toInt(); }
-void AddEditAlarm::setSnoozeValue(int v) const { setProp("NudSnoozeInterval", "NumValue", v); }
+int AddEditAlarm::snoozeValue() const { return prop("NudSnoozeInterval", "numValue").toInt(); }
+void AddEditAlarm::setSnoozeValue(int v) const { setProp("NudSnoozeInterval", "numValue", v); }
 
 // ---- life cycle ----
 
-void AddEditAlarm::AddEditAlarmContent_Loaded() { SetupAlarm(); }
+void AddEditAlarm::AddEditAlarmContent_Loaded()
+{
+    // Runs once the host has placed the editor and subscribed to its events.
+    QTimer::singleShot(0, this, [this] { SetupAlarm(); });
+}
 
 void AddEditAlarm::AddEditAlarmContent_Unloaded()
 {
@@ -174,8 +179,7 @@ QCoro::Task<> AddEditAlarm::SetupAlarm()
 {
     QPointer<AddEditAlarm> self(this);
     App::LoadPreferences();
-    _builtInMusicTracks = co_await AlarmClockOps::GetBuiltInAlarmMusicTrackNames();
-    if (!self) co_return;
+    _builtInMusicTracks = AlarmClockOps::GetBuiltInAlarmMusicTrackNames();
 
     QStringList stationNames;
     for (const auto& s : RadioStations()) stationNames << s.StationName;
@@ -215,8 +219,7 @@ QCoro::Task<> AddEditAlarm::SetupAlarm()
         }
         _alarm = *stored;
         m_storedAlarm = *stored;
-        _alarm.Image = co_await AlarmClockOps::GetAlarmImage(_alarmId, true);
-        if (!self) co_return;
+        _alarm.Image = AlarmClockOps::GetAlarmImage(_alarmId, true);
     }
 
     if (!_alarm.Title.isEmpty()) setProp("TxtTitle", "text", _alarm.Title);
@@ -450,8 +453,7 @@ QCoro::Task<> AddEditAlarm::PlaySoundAsync()
         if (isChecked("RbBuiltIn")) {
             const int index = currentIndex("CmbBuiltInSoundsList");
             if (index >= 0 && index < _builtInMusicTracks.size()) {
-                const Helpers::StorageFile file = co_await AlarmClockOps::GetBuiltInAlarmMusicTrack(_builtInMusicTracks[index]);
-                source = QUrl::fromLocalFile(file.Path);
+                source = QUrl::fromLocalFile(AlarmClockOps::GetBuiltInAlarmMusicTrack(_builtInMusicTracks[index]));
             }
         } else if (isChecked("RbRadio")) {
             const int index = currentIndex("CmbRadioStationsList");
@@ -462,7 +464,7 @@ QCoro::Task<> AddEditAlarm::PlaySoundAsync()
         } else {
             if (!_soundFile && !_alarm.AlarmSoundFileName.isEmpty()) {
                 try {
-                    _soundFile = co_await AlarmClockOps::GetCustomAlarmMusicFile(_alarm.AlarmSoundFileName);
+                    _soundFile = Helpers::StorageFile{AlarmClockOps::GetCustomAlarmMusicFile(_alarm.AlarmSoundFileName)};
                 } catch (const Platform::PlatformError&) {
                     _soundFile.reset();
                 }
@@ -686,16 +688,24 @@ QCoro::Task<bool> AddEditAlarm::SaveAsync()
     if (_alarm.Content.trimmed().isEmpty()) _alarm.Content = QString(QLatin1String(""));
     if (_alarm.AlarmSoundFileName.trimmed().isEmpty()) _alarm.AlarmSoundFileName = QString(QLatin1String(""));
     if (_alarm.SnoozeIntervalInMinutes == 0) _alarm.SnoozeIntervalInMinutes = 5;
-    if (_alarm.AlarmId.trimmed().isEmpty())
-        co_await AlarmClockOps::CreateAlarm(_alarm, _imageByteArray, AlarmType::Regular, false);
-    else
-        co_await AlarmClockOps::UpdateAlarm(_alarm, _imageByteArray, AlarmType::Regular);
-    if (!self) co_return true;
-    if (m_storedAlarm && m_storedAlarm->SoundType == AlarmSoundType::CustomMusic
-        && !(_alarm.SoundType == AlarmSoundType::CustomMusic && _alarm.AlarmSoundFileName == m_storedAlarm->AlarmSoundFileName)) {
-        co_await AlarmClockOps::DeleteCustomAlarmSoundFile(*m_storedAlarm);
-        if (!self) co_return true;
+    bool stored = true;
+    try {
+        if (_alarm.AlarmId.trimmed().isEmpty())
+            AlarmClockOps::CreateAlarm(_alarm, _imageByteArray, AlarmType::Regular, false);
+        else
+            AlarmClockOps::UpdateAlarm(_alarm, _imageByteArray, AlarmType::Regular);
+    } catch (const Platform::PlatformError&) {
+        stored = false;
     }
+    if (!stored) {
+        co_await showMessage(QStringLiteral("MsgAlarmSaveErrorTitle"), QStringLiteral("MsgAlarmSaveErrorContent"));
+        if (self) m_saving = false;
+        co_return false;
+    }
+    // The previous copied music file goes once the record no longer names it (and no other alarm does).
+    if (m_storedAlarm && m_storedAlarm->SoundType == AlarmSoundType::CustomMusic
+        && !(_alarm.SoundType == AlarmSoundType::CustomMusic && _alarm.AlarmSoundFileName == m_storedAlarm->AlarmSoundFileName))
+        AlarmClockOps::DeleteCustomAlarmSoundFile(*m_storedAlarm);
     m_storedAlarm = _alarm;
     m_saving = false;
     // 9. Report.

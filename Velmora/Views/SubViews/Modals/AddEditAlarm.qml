@@ -70,7 +70,6 @@ AddEditAlarmBase {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     delegate: Label {
-                        required property var model
                         readonly property bool selectable: new Date(model.year, model.month, model.day) >=
                             new Date(picker.minimumDate.getFullYear(), picker.minimumDate.getMonth(), picker.minimumDate.getDate())
                         readonly property bool chosen: picker.hasDate && picker.year === model.year
@@ -313,13 +312,13 @@ AddEditAlarmBase {
                                 text: root.text("LblDayDaily", "Daily")
                                 onCheckedChanged: checked ? root.ChkDaily_Checked() : root.ChkDaily_Unchecked()
                             }
-                            Repeater {
-                                model: ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"]
-                                CheckBox {
-                                    objectName: "Chk" + modelData
-                                    text: root.text("LblDay" + modelData, modelData)
-                                }
-                            }
+                            CheckBox { id: chkMon; objectName: "ChkMon"; text: root.text("LblDayMon", "Mon") }
+                            CheckBox { id: chkTue; objectName: "ChkTue"; text: root.text("LblDayTue", "Tue") }
+                            CheckBox { id: chkWed; objectName: "ChkWed"; text: root.text("LblDayWed", "Wed") }
+                            CheckBox { id: chkThu; objectName: "ChkThu"; text: root.text("LblDayThu", "Thu") }
+                            CheckBox { id: chkFri; objectName: "ChkFri"; text: root.text("LblDayFri", "Fri") }
+                            CheckBox { id: chkSat; objectName: "ChkSat"; text: root.text("LblDaySat", "Sat") }
+                            CheckBox { id: chkSun; objectName: "ChkSun"; text: root.text("LblDaySun", "Sun") }
                         }
 
                         CalendarDatePicker {
@@ -447,9 +446,9 @@ AddEditAlarmBase {
                             NumericUpDown {
                                 id: nudSnoozeInterval
                                 objectName: "NudSnoozeInterval"
-                                MinValue: 1
-                                MaxValue: 60
-                                Increment: 1
+                                minValue: 0
+                                maxValue: 120
+                                increment: 1
                             }
                         }
 
