@@ -57,9 +57,10 @@ QString formatRateLine(const QString& base, const QString& target, double rate, 
 QString Utility::ConvertDateTimeToHHMMTime(const QTime& time, bool use12Hour)
 {
     const QLocale locale;
-    if (!use12Hour) return locale.toString(time, QStringLiteral("HH:mm"));
+    if (!use12Hour) return twoDigits(time.hour()) + QLatin1Char(':') + twoDigits(time.minute());
     const QString designator = time.hour() < 12 ? locale.amText() : locale.pmText();
-    return locale.toString(time, QStringLiteral("hh:mm")) + QLatin1Char(' ') + designator;
+    const int h12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return twoDigits(h12) + QLatin1Char(':') + twoDigits(time.minute()) + QLatin1Char(' ') + designator;
 }
 
 QString Utility::ConvertDateTimeToHHMMTime(const QDateTime& dateTime, bool use12Hour)

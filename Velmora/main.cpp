@@ -1,14 +1,18 @@
 #include "Platform/AppInfo.h"
+#include "Velmora/App.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstring>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
-int main(int argc, char* argv[])
+namespace Program {
+
+int Main(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -16,10 +20,23 @@ int main(int argc, char* argv[])
             return 0;
         }
     }
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_UNIVERSAL_THEME")) qputenv("QT_QUICK_CONTROLS_UNIVERSAL_THEME", "Dark");
     QGuiApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Velmora/Views/Main.qml")));
-    if (engine.rootObjects().isEmpty()) return 1;
+    QGuiApplication::setApplicationName(QStringLiteral("velmora"));
+    QGuiApplication::setApplicationDisplayName(Platform::AppInfo::Name());
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) QQuickStyle::setStyle(QStringLiteral("Universal"));
+
+    App application;
+    application.InstallSignalHandlers();
+    application.OnLaunched(App::ApplicationExecutionState::NotRunning);
+    if (!application.Engine() || application.Engine()->rootObjects().isEmpty()) return 1;
     return app.exec();
+}
+
+} // namespace Program
+
+int main(int argc, char* argv[])
+{
+    return Program::Main(argc, argv);
 }

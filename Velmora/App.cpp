@@ -1,0 +1,220 @@
+#include "Velmora/App.h"
+#include "Velmora/AppDialogs.h"
+#include "Velmora/Views/MainPage.h"
+
+#include "AlarmOps/G.h"
+#include "AlarmOps/LocalSettingsOps.h"
+#include "AlarmOps/Models/C.h"
+#include "AlarmOps/PreferenceOps.h"
+#include "Helpers/FileManager.h"
+#include "Platform/Globalization.h"
+#include "Platform/Telemetry.h"
+
+#include <QCoroSignal>
+#include <QColor>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QUrl>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+using AlarmOps::PreferenceOps;
+using AlarmOps::Models::C;
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+extern "C" void onTerminationSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    if (g_signalPipe[1] >= 0) {
+        [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+    }
+    errno = saved;
+}
+
+std::function<void()>& quitFunction()
+{
+    static std::function<void()> quit;
+    return quit;
+}
+
+} // namespace
+
+App::App(QObject* parent) : QObject(parent)
+{
+    s_current = this;
+    Platform::Telemetry::Initialize();
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        // Session logout and every other quit take the same path as closing the window.
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { Shutdown(); },
+                Qt::DirectConnection);
+        connect(gui, &QCoreApplication::aboutToQuit, this, &App::Shutdown, Qt::DirectConnection);
+    }
+}
+
+App::~App()
+{
+    m_engine.reset();
+    if (s_current == this) s_current = nullptr;
+}
+
+void App::SetQuitFunctionForTesting(std::function<void()> quit) { quitFunction() = std::move(quit); }
+
+void App::RegisterMainPage(MainPage* page) { s_mainPage = page; }
+
+void App::UnregisterMainPage(MainPage* page)
+{
+    if (s_mainPage == page) s_mainPage = nullptr;
+}
+
+void App::OnLaunched(ApplicationExecutionState previousState, bool loadWindow)
+{
+    // 1. Keep the display on for the life of the process.
+    try {
+        if (!_displayRequest) _displayRequest = std::make_unique<Platform::DisplayRequest>();
+        _displayRequest->RequestActive();
+    } catch (...) {
+    }
+
+    // 2. Cold start: temporary media state, preferences, local folders.
+    if (previousState == ApplicationExecutionState::NotRunning) {
+        try {
+            AlarmOps::LocalSettingsOps::ClearTempSettings();
+        } catch (...) {
+        }
+        LoadPreferences();
+        // Each folder is created when missing, independently of the other.
+        for (const QString& folder : {C::AlarmsFolder, C::ThemesFolder}) {
+            try {
+                Helpers::FileManager::CreateFolderAsync(QString(), folder, false);
+            } catch (...) {
+                // Already there (or not creatable): the launch goes on.
+            }
+        }
+    }
+
+    // 3.-5. The window with the main page, once.
+    if (loadWindow && !m_engine) createWindow();
+}
+
+void App::createWindow()
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->setUiLanguage(Platform::Globalization::ApplicationLanguages().value(0));
+    m_engine->load(QUrl(QStringLiteral("qrc:/Velmora/Views/Main.qml")));
+    auto* window = m_engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+    if (!window) {
+        std::fprintf(stderr, "Failed to load Page MainPage\n");
+        return;
+    }
+    // The window colour follows the active state (the title bar itself belongs to the compositor).
+    auto colour = [window] {
+        window->setColor(QColor(window->isActive() ? TitlebarActiveColor() : TitlebarInActiveColor()));
+    };
+    colour();
+    connect(window, &QWindow::activeChanged, window, colour);
+
+    // Closing the window hides it first (the main page stops as when hidden), then the process ends.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) gui->setQuitOnLastWindowClosed(false);
+    window->installEventFilter(this);
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && qobject_cast<QWindow*>(watched))
+        QMetaObject::invokeMethod(this, &App::Shutdown, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void App::LoadPreferences()
+{
+    try {
+        G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(PreferenceOps::GetPreferences());
+    } catch (...) {
+        G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(PreferenceOps::CreateDefaultPreferences());
+        try {
+            PreferenceOps::SavePreferences(*G::Prefs);
+        } catch (...) {
+        }
+    }
+}
+
+void App::Shutdown()
+{
+    if (m_shuttingDown) return;
+    m_shuttingDown = true;
+    if (s_mainPage && !s_mainPage->IsStopped()) s_mainPage->StopApp();
+    if (quitFunction())
+        quitFunction()();
+    else
+        QCoreApplication::quit();
+}
+
+void App::InstallSignalHandlers()
+{
+    if (g_signalPipe[0] >= 0) return;
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    m_signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(m_signalNotifier, &QSocketNotifier::activated, this, [this] {
+        char buf[16];
+        while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
+        }
+        Shutdown();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+}
+
+QCoro::Task<int> App::showDialog(const QString& title, const QString& content, const QStringList& commands,
+                                 int defaultIndex)
+{
+    auto* request = new DialogRequest(title, content, commands, defaultIndex);
+    DialogQueue::Instance().Enqueue(request);
+    int result = request->Result();
+    if (!request->IsDone()) result = co_await qCoro(request, &DialogRequest::Finished);
+    request->deleteLater();
+    co_return result;
+}
+
+QCoro::Task<> App::ShowMessage(const QString& title, const QString& content)
+{
+    const QStringList commands{G::ResLoader().GetString(QStringLiteral("BtnClose"))};
+    co_await showDialog(title, content, commands, 0);
+}
+
+QCoro::Task<bool> App::ShowMessageAndWaitTillDismissed(const QString& title, const QString& content)
+{
+    const QStringList commands{G::ResLoader().GetString(QStringLiteral("BtnClose"))};
+    co_await showDialog(title, content, commands, 0);
+    co_return true;
+}
+
+QCoro::Task<bool> App::ShowYesNoConfirmDialog(const QString& title, const QString& content, const QString& affirmative,
+                                              const QString& negative, bool affirmativeIsDefault)
+{
+    // Negative command first, affirmative second.
+    const QStringList commands{negative, affirmative};
+    const int chosen = co_await showDialog(title, content, commands, affirmativeIsDefault ? 1 : 0);
+    co_return chosen == 1;
+}
+
+QCoro::Task<bool> App::ShowOkCancelConfirmDialog(const QString& title, const QString& content, const QString& affirmative,
+                                                 const QString& negative, bool affirmativeIsDefault)
+{
+    co_return co_await ShowYesNoConfirmDialog(title, content, affirmative, negative, affirmativeIsDefault);
+}

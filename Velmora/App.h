@@ -1,0 +1,80 @@
+#pragma once
+#include "Platform/DisplayRequest.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QQmlApplicationEngine;
+class MainPage;
+class QSocketNotifier;
+
+// The application object: start-up (display kept on, preferences, local folders, the window),
+// the process-wide ClockStarted flag, the message dialogs every view uses, and the one clean
+// way out (window closed, SIGTERM/SIGINT, session end).
+class App : public QObject {
+    Q_OBJECT
+public:
+    enum class ApplicationExecutionState { NotRunning, Running, Suspended, Terminated, ClosedByUser };
+
+    explicit App(QObject* parent = nullptr);
+    ~App() override;
+    static App* Current() { return s_current; }
+
+    // True while the main page's clock machinery runs (set by StartApp, cleared by StopApp).
+    static inline bool ClockStarted = false;
+
+    // The launch sequence. With loadWindow false, no QML window is created (tests).
+    void OnLaunched(ApplicationExecutionState previousState = ApplicationExecutionState::NotRunning,
+                             bool loadWindow = true);
+    QQmlApplicationEngine* Engine() const { return m_engine.get(); }
+
+    // G::Prefs from storage; the defaults (saved at once) when the stored record cannot be read.
+    static void LoadPreferences();
+
+    static QCoro::Task<> ShowMessage(const QString& title, const QString& content);
+    static QCoro::Task<bool> ShowMessageAndWaitTillDismissed(const QString& title, const QString& content);
+    static QCoro::Task<bool> ShowYesNoConfirmDialog(const QString& title, const QString& content,
+                                                    const QString& affirmative, const QString& negative,
+                                                    bool affirmativeIsDefault);
+    static QCoro::Task<bool> ShowOkCancelConfirmDialog(const QString& title, const QString& content,
+                                                       const QString& affirmative, const QString& negative,
+                                                       bool affirmativeIsDefault);
+
+    // The main page announces itself so that the shutdown path can stop it.
+    static void RegisterMainPage(MainPage* page);
+    static void UnregisterMainPage(MainPage* page);
+
+    // Ends the application: stops the main page once (save, hand-over) unless it is already
+    // stopped, then quits. Safe to call any number of times.
+    Q_INVOKABLE void Shutdown();
+    bool IsShuttingDown() const { return m_shuttingDown; }
+
+    // SIGTERM and SIGINT reach Shutdown() through a self-pipe read on the UI thread.
+    // Call once, early in main(), after the application object exists.
+    void InstallSignalHandlers();
+
+    // Tests: replaces QCoreApplication::quit() at the end of Shutdown().
+    static void SetQuitFunctionForTesting(std::function<void()> quit);
+
+    // Window colours ("TitlebarActiveColor", "TitlebarInActiveColor").
+    static QString TitlebarActiveColor() { return QStringLiteral("#1F2A44"); }
+    static QString TitlebarInActiveColor() { return QStringLiteral("#2B2B2B"); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static QCoro::Task<int> showDialog(const QString& title, const QString& content, const QStringList& commands,
+                                       int defaultIndex);
+    void createWindow();
+
+    static inline App* s_current = nullptr;
+    static inline QPointer<MainPage> s_mainPage;
+    std::unique_ptr<Platform::DisplayRequest> _displayRequest;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QSocketNotifier* m_signalNotifier = nullptr;
+    bool m_shuttingDown = false;
+};

@@ -1,0 +1,154 @@
+#pragma once
+#include "AlarmOps/Interfaces/IClockView.h"
+#include "AlarmOps/Interfaces/IMainMenuBar.h"
+#include "AlarmOps/Interfaces/IThemeSource.h"
+#include "AlarmOps/Interfaces/ISubView.h"
+#include "AlarmOps/Interfaces/SubViewType.h"
+#include "AlarmOps/Models/Fwd.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QQuickItem>
+#include <QStringList>
+#include <QWindow>
+#include <memory>
+#include <optional>
+
+namespace Helpers { class ClockTimer; }
+
+// The application's only page: the one-second main timer (alarm check, hourly weather reload,
+// background slideshow), start and stop of the clock machinery with the window's visibility,
+// and the first-start tasks with the rating prompt.
+//
+// Other features extend the page in their own files (see the sections below); each of those
+// files starts out as no-op stubs that the feature replaces as a whole.
+class MainPage : public QQuickItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MainPageBase)
+public:
+    using SubViewType = AlarmOps::Interfaces::SubViewType;
+    enum class CurrentBgnd { Image1, Image2 };
+
+    explicit MainPage(QQuickItem* parent = nullptr);
+    ~MainPage() override;
+
+    // ---- Life cycle and main timer (MainPage.cpp) -------------------------------------------
+    Q_INVOKABLE void MainPage_Loaded();
+    void Current_VisibilityChanged(QWindow::Visibility visibility);
+    QCoro::Task<> StartApp(bool isRestart);
+    void StopApp();
+    // StopApp ran after the latest StartApp (or nothing started yet counts as not stopped).
+    bool IsStopped() const { return _stopped; }
+    void MainTimer_Tick();
+    Helpers::ClockTimer& MainTimer() const { return *_mainTimer; }
+    void DoFirstStartTasks();
+    static void UpdateHomeCountryCode();
+    QCoro::Task<> ShowRatingMessage();
+    QCoro::Task<> RateThisApp();
+    // The web address behind RateThisApp: $VELMORA_RATE_URL, else the setting "RateAppUrl";
+    // empty (no prompt) unless it is an http/https address.
+    static QString RateAppUrl();
+    Q_INVOKABLE void SetClockOpacity(double value);
+    AlarmOps::Interfaces::IClockView* GetClockView() const;
+    void LoadNextAlarmForDisplay();
+
+    // Named element of the page markup (objectName), or null.
+    QObject* Element(const QString& name) const;
+
+    // ---- Theme background and slideshow (MainPage.cpp; the catalogue in MainPage_Themes.cpp) -
+    QCoro::Task<> StartThemes();
+    void StopThemes();
+    QCoro::Task<> LoadThemeImages();
+    QCoro::Task<> ChangeBgndImage();
+    // The theme catalogue the slideshow reads. Provided by the themes work; MainPage_Themes.cpp.
+    AlarmOps::Interfaces::IThemeSource& ThemeSource();
+    bool IsSingleColorTheme() const { return _isSingleColorTheme; }
+    bool IsBgndThemeTimerStarted() const { return _startBgndThemeTimer; }
+    std::optional<QStringList> ThemeImages() const { return _themeImages; }
+    CurrentBgnd CurrentBackground() const { return _currentBgnd; }
+
+    // ---- Sub views, keys and back (MainPage_SubViews.cpp; provided by the display work) ------
+    void LoadMainClock(bool force);
+    void LoadView(SubViewType type, bool force = false);
+    void ShowView(SubViewType type);
+    // True when the back request was handled here.
+    Q_INVOKABLE bool MainPage_BackRequested();
+    Q_INVOKABLE void CoreWindow_KeyDown(int key, int modifiers);
+    Q_INVOKABLE void CoreWindow_KeyUp(int key, int modifiers);
+    Q_INVOKABLE void RootGrid_KeyDown(int key, int modifiers);
+    SubViewType CurrentSubViewType() const { return _currentSubViewType; }
+
+    // ---- Menu bar (MainPage_MenuBar.cpp; provided by the display work) ----------------------
+    AlarmOps::Interfaces::IMainMenuBar& MenuBar();
+
+    // ---- Clock menu, sleep mode, torch and full screen (MainPage_ClockMenu.cpp; display work) -
+    QCoro::Task<> ReloadThemesInMenu();
+    void SleepClockSetBrightness(double value);
+    void SleepClockShowNextAlarm();
+
+    // ---- Alarm hosting (MainPage_Alarms.cpp; provided by the alarms work) --------------------
+    void MinuteElapsed_CheckAlarms();
+    void AlarmsDeleteStaleSnoozed();
+    void AlarmsStopToasts();
+    void AlarmsStartToasts();
+    std::shared_ptr<AlarmOps::Models::Alarm> AlarmsNextForDisplay();
+
+    // ---- Background tasks (MainPage_BgndTasks.cpp; provided by the agent work) ---------------
+    QCoro::Task<> RequestPermissionAndStartBgndTasks();
+
+    // ---- Media player (MainPage_Player.cpp; provided by the player work) ---------------------
+    QCoro::Task<> InitializePlayer();
+    QCoro::Task<> ExitSleepMode();
+    void ShowPlayerCommandBar();
+
+    // ---- Home location (MainPage_HomeLocation.cpp; provided by the world-clocks work) -------
+    // Shows the home-location dialog and waits until it is closed.
+    QCoro::Task<> ShowSetHomeLocationDialog();
+
+    // ---- Test seams ---------------------------------------------------------------------------
+    void SetMenuBarForTesting(AlarmOps::Interfaces::IMainMenuBar* menuBar) { _menuBarOverride = menuBar; }
+    void SetThemeSourceForTesting(AlarmOps::Interfaces::IThemeSource* source) { _themeSourceOverride = source; }
+
+signals:
+    // Raised on the main-timer tick at second 0, just before the alarm check.
+    void MinuteElapsed();
+    // Raised when a StartApp run has finished (or ended early on an error).
+    void StartAppFinished(bool isRestart);
+    // Raised by every StopApp run.
+    void AppStopped();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    QCoro::Task<> firstSlideshowStep();
+    QCoro::Task<> reloadWeather(bool force);
+    void watchWindow(QQuickWindow* window);
+    AlarmOps::Interfaces::IMainMenuBar& menuBar();
+    AlarmOps::Interfaces::IThemeSource& themeSource();
+
+    // Life cycle and slideshow state.
+    std::unique_ptr<Helpers::ClockTimer> _mainTimer;
+    bool _stopped = false;
+    quint64 _runGeneration = 0;   // bumped by every StartApp and StopApp
+    bool _loaded = false;
+    bool _isSingleColorTheme = false;
+    bool _startBgndThemeTimer = false;
+    CurrentBgnd _currentBgnd = CurrentBgnd::Image1;
+    std::optional<QStringList> _themeImages;
+    std::optional<AlarmOps::Interfaces::ThemeImageRef> _currentImage;
+    bool _isFirstLoad = false;
+    bool _isImageLoading = false;
+    QPointer<QQuickWindow> _window;
+    QMetaObject::Connection _visibilityConnection;
+
+    // Sub views (display work).
+    AlarmOps::Interfaces::ISubView* _currentSubView = nullptr;
+    SubViewType _currentSubViewType = SubViewType::ClockView;
+    bool _isCtrlKeyPressed = false;
+
+    // Test seams.
+    AlarmOps::Interfaces::IMainMenuBar* _menuBarOverride = nullptr;
+    AlarmOps::Interfaces::IThemeSource* _themeSourceOverride = nullptr;
+};
