@@ -34,6 +34,7 @@ ManageAlarmsBase {
             id: header
             objectName: "Header"
             Layout.fillWidth: true
+            showSeparator: false
             headerTitle: root.text("LblAlarmsTitle", "Alarms")
             showActionButton: true
             actionButtonTitle: root.text("LblNewAlarm", "New alarm")

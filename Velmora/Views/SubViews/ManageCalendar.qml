@@ -52,17 +52,27 @@ ManageCalendarBase {
                 }
                 ToolButton {
                     objectName: "CalendarPreviousMonth"
-                    text: "\u25B2"
                     enabled: cal.canGoBack
-                    palette.buttonText: "#202020"
                     onClicked: cal.step(-1)
+                    contentItem: Text {
+                        text: "\u2039"
+                        font.pixelSize: 28
+                        color: parent.enabled ? "#202020" : "#C0C0C0"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                 }
                 ToolButton {
                     objectName: "CalendarNextMonth"
-                    text: "\u25BC"
                     enabled: cal.canGoForward
-                    palette.buttonText: "#202020"
                     onClicked: cal.step(1)
+                    contentItem: Text {
+                        text: "\u203A"
+                        font.pixelSize: 28
+                        color: parent.enabled ? "#202020" : "#C0C0C0"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                 }
             }
             DayOfWeekRow {
@@ -92,7 +102,8 @@ ManageCalendarBase {
                     readonly property bool isBlackout: info.isBlackout
                     readonly property var densityColors: info.densityColors
                     readonly property bool inMonth: model.month === grid.month
-                    readonly property bool isToday: cal.isTodayHighlighted && model.today
+                    readonly property bool isToday: cal.isTodayHighlighted && cellYear === cal.today.getFullYear()
+                                                    && cellMonth === cal.today.getMonth() + 1 && cellDay === cal.today.getDate()
                     objectName: "CalendarDay-" + cellYear + "-" + String(cellMonth).padStart(2, "0") + "-"
                                 + String(cellDay).padStart(2, "0")
                     color: isBlackout ? "#2B2B2B" : (isToday ? "#0063B1" : "white")
@@ -157,6 +168,7 @@ ManageCalendarBase {
             id: header
             objectName: "Header"
             Layout.fillWidth: true
+            showSeparator: true
             headerTitle: root.text("LblCalendarTitle", "Calendar")
         }
         Item {

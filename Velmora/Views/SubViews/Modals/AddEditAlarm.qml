@@ -152,11 +152,14 @@ AddEditAlarmBase {
                     width: scroll.availableWidth
                     columns: 1
                     columnSpacing: 20
+                    readonly property real columnWidth: columns === 1 ? width : (width - columnSpacing) / 2
                     rowSpacing: 6
 
                     // Left column: what and when.
                     ColumnLayout {
                         Layout.fillWidth: true
+                        Layout.preferredWidth: form.columnWidth
+                        Layout.maximumWidth: form.columnWidth
                         Layout.alignment: Qt.AlignTop
                         spacing: 6
 
@@ -180,6 +183,7 @@ AddEditAlarmBase {
                                     id: txtTitle
                                     objectName: "TxtTitle"
                                     Layout.fillWidth: true
+                                    Layout.preferredWidth: 80
                                     text: "Alarm"
                                     selectByMouse: true
                                 }
@@ -195,6 +199,7 @@ AddEditAlarmBase {
                                     id: txtContent
                                     objectName: "TxtContent"
                                     Layout.fillWidth: true
+                                    Layout.preferredWidth: 80
                                     selectByMouse: true
                                 }
                             }
@@ -217,6 +222,12 @@ AddEditAlarmBase {
                                 minuteTumbler.currentIndex = minute
                                 amPmTumbler.currentIndex = hour >= 12 ? 1 : 0
                                 syncing = false
+                                Qt.callLater(anTimePicker.snap)
+                            }
+                            // Shows the current items at once, without the scroll animation.
+                            function snap() {
+                                for (const t of [hourTumbler, minuteTumbler, amPmTumbler])
+                                    if (t.contentItem && t.count > 0) t.positionViewAtIndex(t.currentIndex, Tumbler.Center)
                             }
                             function read() {
                                 if (syncing) return
@@ -333,6 +344,8 @@ AddEditAlarmBase {
                     // Right column: how it rings.
                     ColumnLayout {
                         Layout.fillWidth: true
+                        Layout.preferredWidth: form.columnWidth
+                        Layout.maximumWidth: form.columnWidth
                         Layout.alignment: Qt.AlignTop
                         spacing: 6
 
@@ -378,6 +391,7 @@ AddEditAlarmBase {
                                         id: cmbBuiltInSoundsList
                                         objectName: "CmbBuiltInSoundsList"
                                         Layout.fillWidth: true
+                                        Layout.preferredWidth: 80
                                     }
                                 }
                                 RowLayout {
@@ -407,6 +421,7 @@ AddEditAlarmBase {
                                         id: cmbRadioStationsList
                                         objectName: "CmbRadioStationsList"
                                         Layout.fillWidth: true
+                                        Layout.preferredWidth: 80
                                     }
                                 }
                             }
@@ -432,6 +447,7 @@ AddEditAlarmBase {
                                 id: cmbNotificationSoundsList
                                 objectName: "CmbNotificationSoundsList"
                                 Layout.fillWidth: true
+                                Layout.preferredWidth: 80
                             }
                             Button {
                                 objectName: "BtnTestToast"
@@ -452,10 +468,20 @@ AddEditAlarmBase {
                             }
                         }
 
-                        Switch {
-                            id: tsAlarmMuteOnLight
-                            objectName: "TsAlarmMuteOnLight"
-                            text: root.text("LblMuteOnLight", "Stop the sound when the room gets lighter")
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Switch {
+                                id: tsAlarmMuteOnLight
+                                objectName: "TsAlarmMuteOnLight"
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 80
+                                wrapMode: Text.WordWrap
+                                enabled: tsAlarmMuteOnLight.enabled
+                                color: enabled ? "white" : "#808080"
+                                text: root.text("LblMuteOnLight", "Stop the sound when the room gets lighter")
+                            }
                         }
                     }
                 }
