@@ -433,6 +433,27 @@ private slots:
         QCOMPARE(QFile::exists(alarmsFile("tune.mp3")), shared);
     }
 
+    // The preview opens the selected built-in sound, plays it, and a second press stops it.
+    void previewPlaysAndStops()
+    {
+        World w(kNow);
+        AddEditAlarm* e = openEditor(w);
+        click(e, "BtnPlaySound");
+        QTRY_COMPARE_WITH_TIMEOUT(get(e, "BtnPlaySound", "text").toString(), res("BtnStop"), 15000);
+        QVERIFY(!get(e, "PlayerBusy", "running").toBool());
+        QVERIFY(e->SoundPlayer()->IsPlaying());
+        QVERIFY(e->SoundPlayer()->Source().toLocalFile().endsWith(AlarmClockOps::GetBuiltInAlarmMusicTrackNames().first()));
+        click(e, "BtnPlaySound");
+        QVERIFY(!e->SoundPlayer()->IsPlaying());
+        QCOMPARE(get(e, "BtnPlaySound", "text").toString(), res("BtnPlay"));
+        // Changing the source stops a running preview too.
+        click(e, "BtnPlaySound");
+        QTRY_VERIFY_WITH_TIMEOUT(e->SoundPlayer()->IsPlaying(), 15000);
+        set(e, "RbRadio", "checked", true);
+        QVERIFY(!e->SoundPlayer()->IsPlaying());
+        QCOMPARE(get(e, "BtnPlaySound", "text").toString(), res("BtnPlay"));
+    }
+
     void missingAlarmGivesMessage()
     {
         World w(kNow);
