@@ -12,7 +12,10 @@
 #include "Velmora/Views/CustomControls/SubViewHeader.h"
 #include "Velmora/Views/SubViews/Modals/AddEditAlarm.h"
 
+#include <QCoroDBusPendingCall>
 #include <QColor>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFileInfo>
 #include <QFont>
 
@@ -28,6 +31,19 @@ std::optional<ManageAlarms::AlarmAccessStatus>& accessStatusDouble()
 {
     static std::optional<ManageAlarms::AlarmAccessStatus> status;
     return status;
+}
+
+// Whether the background agent is installed and answers: a ping on the session bus, which starts
+// an installed agent that is not running yet.
+QCoro::Task<bool> agentAnswers()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) co_return false;
+    const QDBusMessage ping = QDBusMessage::createMethodCall(QLatin1String(Platform::AgentClient::AgentService),
+                                                             QLatin1String(Platform::AgentClient::AgentPath),
+                                                             QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    const QDBusMessage reply = co_await bus.asyncCall(ping, 10000);
+    co_return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 // QML shows installed files by file URL.
@@ -240,7 +256,7 @@ QCoro::Task<> ManageAlarms::CheckStatusAndRequestAlarmAccess()
         try {
             // Alarms ring outside the window only through the agent: allowed while it is
             // installed and answers; it cannot wake a suspended machine.
-            const bool reachable = co_await Platform::AgentClient::IsAgentReachable();
+            const bool reachable = co_await agentAnswers();
             status = reachable ? AlarmAccessStatus::AllowedWithoutWakeupCapability : AlarmAccessStatus::Denied;
         } catch (...) {
             failed = true;

@@ -1,10 +1,10 @@
 #include "Velmora/Views/SubViews/Modals/AddEditAlarm.h"
 
 #include "AlarmOps/AlarmClockOps.h"
+#include "AlarmOps/AlarmToastOps.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/C.h"
 #include "AlarmOps/Models/Preferences.h"
-#include "AlarmOps/Models/Lists/ToastSound.h"
 #include "AlarmOps/RadioOps.h"
 #include "NetRadio/RadioStation.h"
 #include "Platform/AppData.h"
