@@ -88,7 +88,7 @@ ManageAlarmsBase {
                 required property int index
                 objectName: "AlarmRow" + index
                 width: ListView.view.width
-                height: 72
+                height: 84
                 color: "#262626"
                 radius: 3
                 RowLayout {
@@ -115,9 +115,16 @@ ManageAlarmsBase {
                         Label {
                             Layout.fillWidth: true
                             elide: Text.ElideRight
-                            color: "#C8C8C8"
-                            text: rowItem.modelData.title + (rowItem.modelData.scheduleVisible && rowItem.modelData.displaySchedule
-                                                             ? "  ·  " + rowItem.modelData.displaySchedule : "")
+                            color: "#E0E0E0"
+                            text: rowItem.modelData.title
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            elide: Text.ElideRight
+                            color: "#A8A8A8"
+                            font.pixelSize: 12
+                            visible: rowItem.modelData.scheduleVisible && rowItem.modelData.displaySchedule !== ""
+                            text: rowItem.modelData.displaySchedule
                         }
                     }
                     Image {
@@ -133,6 +140,7 @@ ManageAlarmsBase {
                     }
                     ToolButton {
                         objectName: "BtnEditAlarm"
+                        Layout.preferredWidth: 40
                         text: "\u270E"
                         font.pixelSize: 18
                         ToolTip.text: root.text("BtnEdit", "Edit")
@@ -141,6 +149,7 @@ ManageAlarmsBase {
                     }
                     ToolButton {
                         objectName: "BtnDeleteAlarm"
+                        Layout.preferredWidth: 40
                         text: "\u2715"
                         font.pixelSize: 16
                         ToolTip.text: root.text("BtnDelete", "Delete")
