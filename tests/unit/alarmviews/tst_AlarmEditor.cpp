@@ -1,5 +1,6 @@
 // The alarm editor driven by objectName: defaults, validation, pictures, sounds and storing.
 #include "AlarmViewsTestUtil.h"
+#include "Platform/LightSensor.h"
 #include "Platform/MediaElement.h"
 #include "Velmora/Views/SubViews/Modals/AddEditAlarm.h"
 
@@ -62,12 +63,29 @@ private slots:
         QCOMPARE(get(e, "CmbNotificationSoundsList", "currentIndex").toInt(), 0);
         QCOMPARE(get(e, "NudSnoozeInterval", "numValue").toInt(), 5);
         QVERIFY(!get(e, "TsAlarmMuteOnLight", "checked").toBool());
+        QCOMPARE(get(e, "TsAlarmMuteOnLight", "enabled").toBool(), Platform::LightSensor::GetDefault() != nullptr);
+        QVERIFY(!get(e, "AnTimePicker", "use12Hour").toBool());
         QCOMPARE(get(e, "AnTimePicker", "hour").toInt(), 8);
         QCOMPARE(get(e, "AnTimePicker", "minute").toInt(), 5);
         QCOMPARE(get(e, "BtnPlaySound", "text").toString(), res("BtnPlay"));
         QCOMPARE(get(e, "TbTimeNow", "text").toString(), QStringLiteral("08 :00 :30"));
         w.clock->Advance(1000);
         QCOMPARE(get(e, "TbTimeNow", "text").toString(), QStringLiteral("08 :00 :31"));
+    }
+
+    void twelveHourPreference()
+    {
+        World w(kNow);
+        G::Prefs->Use12HourFormat = true;
+        AlarmOps::PreferenceOps::SavePreferences(*G::Prefs);   // the editor reloads the preferences
+        AddEditAlarm* e = openEditor(w, {}, false, QDateTime(kNow.date(), QTime(14, 0)));
+        QVERIFY(get(e, "AnTimePicker", "use12Hour").toBool());
+        w.clock->Advance(1000);   // the next tick uses the preference
+        QCOMPARE(get(e, "TbTimeNow", "text").toString(), "08 :00 :31 " + QLocale().amText());
+        set(e, "AnTimePicker", "hour", 19);
+        set(e, "AnTimePicker", "minute", 45);
+        QVERIFY(save(e));
+        QCOMPARE(AlarmClockOps::GetAllRegularAlarms().value(0).TimeOfDay.time(), QTime(19, 45));
     }
 
     void timeNowLine_data()
