@@ -187,6 +187,27 @@ QStringList LocalSettings::KeysWithPrefix(const QString& prefix) const
     return keys;
 }
 
+QList<LocalSettings::StoredEntry> LocalSettings::EntriesWithKeyContaining(const QStringList& substrings) const
+{
+    QList<StoredEntry> out;
+    if (substrings.isEmpty()) return out;
+    QMutexLocker lock(&dbMutex());
+    sqlite3* h = open();
+    QByteArray sql("SELECT key, type, value FROM settings WHERE ");
+    for (int i = 0; i < substrings.size(); ++i) {
+        if (i) sql += " OR ";
+        sql += "instr(key, ?" + QByteArray::number(i + 1) + ") > 0";
+    }
+    sql += " ORDER BY key";
+    Stmt st(h, sql.constData());
+    for (int i = 0; i < substrings.size(); ++i) st.bind(i + 1, substrings[i]);
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW)
+        out.append(StoredEntry{columnText(st.s, 0), PropertyValue::Type(sqlite3_column_int(st.s, 1)), columnText(st.s, 2)});
+    if (rc != SQLITE_DONE) fail(h, "list");
+    return out;
+}
+
 int LocalSettings::Size() const
 {
     QMutexLocker lock(&dbMutex());

@@ -24,6 +24,15 @@ public:
     bool Remove(const QString& key);
     QStringList Keys() const;
     QStringList KeysWithPrefix(const QString& prefix) const;
+    // One read of every entry whose key contains one of the substrings (ordinal), in Keys()
+    // order, values still in storage form: for scans that parse only what changed.
+    struct StoredEntry {
+        QString Key;
+        PropertyValue::Type Type;
+        QString Text;
+        PropertyValue Value() const { return PropertyValue::Deserialize(Type, Text); }
+    };
+    QList<StoredEntry> EntriesWithKeyContaining(const QStringList& substrings) const;
     int Size() const;
     void Clear();
 

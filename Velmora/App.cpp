@@ -128,6 +128,7 @@ void App::createWindow()
     // Closing the window hides it first (the main page stops as when hidden), then the process ends.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) gui->setQuitOnLastWindowClosed(false);
     window->installEventFilter(this);
+    window->show();
 }
 
 bool App::eventFilter(QObject* watched, QEvent* event)

@@ -9,7 +9,7 @@ ApplicationWindow {
     height: 720
     minimumWidth: 320
     minimumHeight: 640
-    visible: true
+    visible: false   // shown by App once the close handling is in place
     title: "Velmora"
 
     MainPage {

@@ -178,6 +178,7 @@ void MainPage::MainTimer_Tick()
                 this, [self] { if (self) self->reloadWeather(false); }, Qt::QueuedConnection);
         }
     }
+    AlarmsMainTimerTick();
     if (G::IsInSleepMode || _isSingleColorTheme || !_startBgndThemeTimer || !_themeImages || _themeImages->size() < 2
         || !G::Prefs || _isImageLoading)
         return;

@@ -5,8 +5,12 @@
 #include "AlarmOps/Interfaces/ISubView.h"
 #include "AlarmOps/Interfaces/SubViewType.h"
 #include "AlarmOps/Models/Fwd.h"
+#include "AlarmOps/Models/Alarm.h"
 
 #include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <limits>
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
@@ -15,6 +19,7 @@
 #include <optional>
 
 namespace Helpers { class ClockTimer; }
+class AlarmPopup;
 
 // The application's only page: the one-second main timer (alarm check, hourly weather reload,
 // background slideshow), start and stop of the clock machinery with the window's visibility,
@@ -87,11 +92,24 @@ public:
     void SleepClockShowNextAlarm();
 
     // ---- Alarm hosting (MainPage_Alarms.cpp; provided by the alarms work) --------------------
+    // Runs once for every new wall-clock minute (the second-0 tick, or the first later tick
+    // that sees the minute); a repeated call in the same minute does nothing.
     void MinuteElapsed_CheckAlarms();
+    // Called on every main-timer tick: a minute whose second-0 tick came late is still checked.
+    void AlarmsMainTimerTick();
     void AlarmsDeleteStaleSnoozed();
     void AlarmsStopToasts();
     void AlarmsStartToasts();
     std::shared_ptr<AlarmOps::Models::Alarm> AlarmsNextForDisplay();
+    void InitializeAndShowAlarm();
+    void ShowAlarmPopup(AlarmPopup* alarmPopup);
+    void HideAlarmPopup();
+    void DismissAlarm(AlarmOps::Models::Alarm alarm);
+    QCoro::Task<> SnoozeAlarm(AlarmOps::Models::Alarm alarm);
+    void ShowAlarmsThisMinute();
+    // The ringing screen shown now, or null.
+    AlarmPopup* CurrentAlarmPopup() const;
+    QList<AlarmOps::Models::Alarm> AlarmsThisMinute() const { return _alarmsThisMinute.value_or(QList<AlarmOps::Models::Alarm>()); }
 
     // ---- Background tasks (MainPage_BgndTasks.cpp; provided by the agent work) ---------------
     QCoro::Task<> RequestPermissionAndStartBgndTasks();
@@ -143,10 +161,28 @@ private:
     QPointer<QQuickWindow> _window;
     QMetaObject::Connection _visibilityConnection;
 
-    // Sub views (display work).
+    // ---- State: sub views, keys and back (display work) ----
     AlarmOps::Interfaces::ISubView* _currentSubView = nullptr;
     SubViewType _currentSubViewType = SubViewType::ClockView;
     bool _isCtrlKeyPressed = false;
+
+    // ---- State: clock menu, sleep mode, torch and full screen (display work) ----
+
+    // ---- State: menu bar (display work) ----
+
+    // ---- State: alarm hosting (alarms work) ----
+    QQuickItem* alarmPopupGrid() const;
+    void onAlarmPopupSnoozed(const AlarmOps::Models::Alarm& alarm);
+    void onAlarmPopupDismissed(const AlarmOps::Models::Alarm& alarm);
+    std::optional<QList<AlarmOps::Models::Alarm>> _alarmsThisMinute;
+    qint64 _lastAlarmCheckMinute = std::numeric_limits<qint64>::min();   // instant, in minutes
+    QDateTime _lastAlarmCheck;   // the latest wall-clock time checked while visible
+
+    // ---- State: background tasks (agent work) ----
+
+    // ---- State: media player (player work) ----
+
+    // ---- State: home location (world-clocks work) ----
 
     // Test seams.
     AlarmOps::Interfaces::IMainMenuBar* _menuBarOverride = nullptr;

@@ -9,6 +9,7 @@
 #include "Velmora/Views/MainPage.h"
 
 #include <QCoroTask>
+#include <QColor>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -230,6 +231,12 @@ private slots:
         auto* window = qobject_cast<QQuickWindow*>(app.Engine()->rootObjects().first());
         QVERIFY(window);
         QCOMPARE(window->minimumSize(), QSize(320, 640));
+        QCOMPARE(window->color(), QColor(window->isActive() ? App::TitlebarActiveColor() : App::TitlebarInActiveColor()));
+        // A second activation reuses the window.
+        QQmlApplicationEngine* engine = app.Engine();
+        app.OnLaunched(App::ApplicationExecutionState::Running);
+        QCOMPARE(app.Engine(), engine);
+        QCOMPARE(engine->rootObjects().size(), 1);
         auto* page = window->findChild<MainPage*>();
         QVERIFY(page);
         QTRY_VERIFY(App::ClockStarted);

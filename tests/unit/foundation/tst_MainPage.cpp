@@ -379,7 +379,7 @@ private slots:
         QTest::newRow("declined") << "https://example.invalid/rate" << 0 << QList<int>{3, 4} << 0;
         QTest::newRow("accepted") << "https://example.invalid/rate" << 1 << QList<int>{3, 4} << 2;
         QTest::newRow("no address") << "" << 1 << QList<int>{} << 0;
-        QTest::newRow("not a web address") << "ms-windows-store:REVIEW" << 1 << QList<int>{} << 0;
+        QTest::newRow("not a web address") << "appstore:review" << 1 << QList<int>{} << 0;
     }
     void ratingPrompt()
     {

@@ -162,7 +162,7 @@ private slots:
         QTest::addColumn<bool>("opened");
         QTest::newRow("https") << "https://example.invalid/rate?x=1" << true;
         QTest::newRow("http") << "http://example.invalid/" << true;
-        QTest::newRow("store link") << "ms-windows-store:REVIEW?PFN=x" << false;
+        QTest::newRow("store link") << "appstore:review?id=x" << false;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("javascript") << "javascript:alert(1)" << false;
         QTest::newRow("relative") << "/tmp/x" << false;
@@ -174,10 +174,10 @@ private slots:
         QFETCH(QString, uri);
         QFETCH(bool, opened);
         UrlSink sink;
-        for (const char* scheme : {"http", "https", "file", "ms-windows-store", "javascript"})
+        for (const char* scheme : {"http", "https", "file", "appstore", "javascript"})
             QDesktopServices::setUrlHandler(scheme, &sink, "open");
         QCOMPARE(Launcher::LaunchUri(uri), opened);
-        for (const char* scheme : {"http", "https", "file", "ms-windows-store", "javascript"})
+        for (const char* scheme : {"http", "https", "file", "appstore", "javascript"})
             QDesktopServices::unsetUrlHandler(scheme);
         QCOMPARE(sink.Opened.size(), opened ? 1 : 0);
         if (opened) QCOMPARE(sink.Opened.first(), QUrl(uri));

@@ -1,0 +1,166 @@
+#include "Platform/MediaElement.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+
+namespace Platform {
+
+MediaElement::MediaElement(QObject* parent) : QObject(parent), m_player(nullptr), m_output(new QAudioOutput(this))
+{
+    m_output->setVolume(float(m_volume));
+    newPlayer();
+}
+
+MediaElement::~MediaElement()
+{
+    m_player->disconnect(this);
+    m_player->stop();
+}
+
+// Each opening gets a player of its own, so that nothing the previous source still reports
+// (a late error, an end of media) is taken for the new one.
+void MediaElement::newPlayer()
+{
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player->stop();
+        m_player->setAudioOutput(nullptr);
+        m_player->deleteLater();
+    }
+    m_player = new QMediaPlayer(this);
+    m_player->setAudioOutput(m_output);
+    if (m_rate > 0) m_player->setPlaybackRate(m_rate);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) { onStatus(int(s)); });
+    connect(m_player, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error e, const QString& text) { onError(int(e), text); });
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &MediaElement::PlayingChanged);
+}
+
+void MediaElement::SetSource(const QUrl& source)
+{
+    m_wantPlay = m_autoPlay;
+    m_lastError.clear();
+    // A fresh player: the same address is really opened again.
+    newPlayer();
+    m_source = source;
+    if (source.isEmpty()) {
+        m_state = State::Closed;
+        emit SourceChanged();
+        return;
+    }
+    m_state = State::Opening;
+    m_player->setLoops(m_looping ? QMediaPlayer::Infinite : 1);
+    m_player->setSource(source);
+    emit SourceChanged();
+    if (m_player->error() != QMediaPlayer::NoError) fail(m_player->errorString());
+}
+
+void MediaElement::SetVolume(double v)
+{
+    v = qBound(0.0, v, 1.0);
+    if (v == m_volume) return;
+    m_volume = v;
+    m_output->setVolume(float(v));
+    emit VolumeChanged();
+}
+
+void MediaElement::SetPlaybackRate(double rate)
+{
+    m_rate = qMax(0.0, rate);
+    if (m_rate > 0) {
+        m_player->setPlaybackRate(m_rate);
+        m_wantPlay = true;
+    }
+    applyPlayState();
+}
+
+void MediaElement::SetIsLooping(bool on)
+{
+    m_looping = on;
+    m_player->setLoops(on ? QMediaPlayer::Infinite : 1);
+}
+
+void MediaElement::Play()
+{
+    m_wantPlay = true;
+    applyPlayState();
+}
+
+void MediaElement::Pause()
+{
+    m_wantPlay = false;
+    m_player->pause();
+}
+
+void MediaElement::Stop()
+{
+    m_wantPlay = false;
+    m_player->stop();
+}
+
+bool MediaElement::IsPlaying() const
+{
+    return m_rate > 0 && m_player->playbackState() == QMediaPlayer::PlayingState;
+}
+
+qint64 MediaElement::PositionMs() const { return m_player->position(); }
+
+void MediaElement::applyPlayState()
+{
+    if (m_state != State::Opened) return;   // played once opened
+    if (m_wantPlay && m_rate > 0) {
+        if (m_player->playbackState() != QMediaPlayer::PlayingState) m_player->play();
+    } else if (m_player->playbackState() == QMediaPlayer::PlayingState) {
+        m_player->pause();
+    }
+}
+
+void MediaElement::onStatus(int status)
+{
+    switch (QMediaPlayer::MediaStatus(status)) {
+    case QMediaPlayer::LoadedMedia:
+        if (m_state == State::Opening) {
+            m_state = State::Opened;
+            applyPlayState();
+            emit MediaOpened();
+        }
+        break;
+    case QMediaPlayer::BufferedMedia:
+    case QMediaPlayer::BufferingMedia:
+        // Streams may go straight to buffering without a loaded state.
+        if (m_state == State::Opening) {
+            m_state = State::Opened;
+            applyPlayState();
+            emit MediaOpened();
+        }
+        break;
+    case QMediaPlayer::EndOfMedia:
+        if (m_state == State::Opened) {
+            m_wantPlay = false;
+            emit MediaEnded();
+        }
+        break;
+    case QMediaPlayer::InvalidMedia:
+        fail(m_player->errorString().isEmpty() ? QStringLiteral("Invalid media") : m_player->errorString());
+        break;
+    default:
+        break;
+    }
+}
+
+void MediaElement::onError(int error, const QString& text)
+{
+    if (QMediaPlayer::Error(error) == QMediaPlayer::NoError) return;
+    fail(text);
+}
+
+void MediaElement::fail(const QString& text)
+{
+    if (m_state == State::Failed || m_state == State::Closed) return;
+    m_state = State::Failed;
+    m_wantPlay = false;
+    m_lastError = text;
+    emit MediaFailed(text);
+}
+
+} // namespace Platform

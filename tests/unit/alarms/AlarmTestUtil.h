@@ -1,0 +1,85 @@
+#pragma once
+// Helpers shared by the alarm tests: generated WAV sounds and a loopback HTTP stream server.
+#include <QByteArray>
+#include <QFile>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtEndian>
+#include <cmath>
+
+namespace AlarmTest {
+
+// A 16-bit mono PCM WAV with a sine tone.
+inline QByteArray MakeWav(double seconds, double freq = 440.0, int rate = 8000)
+{
+    const int frames = int(seconds * rate);
+    QByteArray pcm(frames * 2, Qt::Uninitialized);
+    for (int i = 0; i < frames; ++i) {
+        const qint16 v = qint16(8000.0 * std::sin(2.0 * M_PI * freq * i / rate));
+        qToLittleEndian<qint16>(v, pcm.data() + 2 * i);
+    }
+    QByteArray h;
+    auto u32 = [&h](quint32 v) { char b[4]; qToLittleEndian(v, b); h.append(b, 4); };
+    auto u16 = [&h](quint16 v) { char b[2]; qToLittleEndian(v, b); h.append(b, 2); };
+    h.append("RIFF"); u32(36 + pcm.size()); h.append("WAVE");
+    h.append("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    h.append("data"); u32(pcm.size());
+    return h + pcm;
+}
+
+inline bool WriteWav(const QString& path, double seconds, double freq = 440.0)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    return f.write(MakeWav(seconds, freq)) > 0;
+}
+
+// Serves one body on every GET as a live stream would: no Content-Length, sent in chunks.
+class StreamServer : public QTcpServer {
+public:
+    explicit StreamServer(const QByteArray& body, const QByteArray& contentType = "audio/wav")
+        : m_body(body), m_type(contentType)
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection()) serve(s);
+        });
+    }
+    QString Url(const QString& path = QStringLiteral("/stream")) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+    }
+    int Requests() const { return m_requests; }
+
+private:
+    void serve(QTcpSocket* s)
+    {
+        connect(s, &QTcpSocket::readyRead, s, [this, s] {
+            if (s->property("served").toBool()) return;
+            if (!s->peek(4096).contains("\r\n\r\n")) return;
+            s->setProperty("served", true);
+            ++m_requests;
+            s->write("HTTP/1.0 200 OK\r\nContent-Type: " + m_type + "\r\nConnection: close\r\n\r\n");
+            auto* t = new QTimer(s);
+            auto offset = std::make_shared<int>(0);
+            QPointer<QTcpSocket> sock(s);
+            connect(t, &QTimer::timeout, s, [this, sock, t, offset] {
+                if (!sock) return;
+                const int n = qMin(4096, int(m_body.size()) - *offset);
+                if (n <= 0) { t->stop(); sock->disconnectFromHost(); return; }
+                sock->write(m_body.constData() + *offset, n);
+                *offset += n;
+            });
+            t->start(5);
+        });
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    }
+    QByteArray m_body;
+    QByteArray m_type;
+    int m_requests = 0;
+};
+
+} // namespace AlarmTest
