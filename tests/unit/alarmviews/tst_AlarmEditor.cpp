@@ -60,7 +60,9 @@ private slots:
         QCOMPARE(get(e, "CmbBuiltInSoundsList", "currentIndex").toInt(), 0);
         QCOMPARE(get(e, "CmbBuiltInSoundsList", "currentText").toString(), AlarmClockOps::GetBuiltInAlarmMusicTrackNames().first());
         QCOMPARE(e->WorkingAlarm().ToastSoundId, 1);
-        QCOMPARE(get(e, "CmbNotificationSoundsList", "currentIndex").toInt(), 0);
+        // Toast sound 1 is the first entry (when the toast sounds are there).
+        QCOMPARE(get(e, "CmbNotificationSoundsList", "currentIndex").toInt(),
+                 get(e, "CmbNotificationSoundsList", "count").toInt() > 0 ? 0 : -1);
         QCOMPARE(get(e, "NudSnoozeInterval", "numValue").toInt(), 5);
         QVERIFY(!get(e, "TsAlarmMuteOnLight", "checked").toBool());
         QCOMPARE(get(e, "TsAlarmMuteOnLight", "enabled").toBool(), Platform::LightSensor::GetDefault() != nullptr);
