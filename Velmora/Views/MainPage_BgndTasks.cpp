@@ -1,5 +1,95 @@
 // Background access and task registration, asked for on a cold start.
+#include "Velmora/Views/MainPage_BgndTasks.h"
+#include "AlarmOps/G.h"
+#include "AlarmOps/Models/C.h"
+#include "LiveTileBgndTask/TileNotificationScheduler.h"
+#include "Platform/BackgroundTask.h"
+#include "Platform/BackgroundTaskDatabase.h"
+#include "Platform/ResourceLoader.h"
+#include "Velmora/App.h"
 #include "Velmora/Views/MainPage.h"
 
-// Provided by the agent work; no-op until then.
-QCoro::Task<> MainPage::RequestPermissionAndStartBgndTasks() { co_return; }
+#include <exception>
+
+using AlarmOps::Models::C;
+using Platform::BackgroundAccessStatus;
+
+namespace MainPageBgndTasks {
+
+namespace {
+bool isRegistered(const QString& name)
+{
+    for (const Platform::BackgroundTaskRegistration& r : Platform::BackgroundTaskRegistration::AllTasks()) {
+        if (r.Name() == name) return true;
+    }
+    return false;
+}
+
+template <typename Trigger>
+void registerTask(const QString& name, const QString& entryPoint, const Trigger& trigger)
+{
+    if (isRegistered(name)) return;
+    Platform::BackgroundTaskBuilder builder;
+    builder.SetName(name);
+    builder.SetTaskEntryPoint(entryPoint);
+    builder.SetTrigger(trigger);
+    builder.Register();
+}
+} // namespace
+
+void StartAlarmBackgroundTask()
+{
+    registerTask(C::AlarmsRenewalTaskName, C::AlarmsRenewalTaskEntryPoint, Platform::TimeTrigger(60, false));
+}
+
+void RegisterTimerBackgroundTask()
+{
+    registerTask(C::LiveTileTimerTaskName, C::LiveTileUpdaterTaskEntryPoint, Platform::TimeTrigger(180, false));
+}
+
+void RegisterUserIsPresentBackgroundTask()
+{
+    registerTask(C::UserPresentTaskName, C::LiveTileUpdaterTaskEntryPoint,
+                 Platform::SystemTrigger(Platform::SystemTriggerType::UserPresent, false));
+}
+
+void StartLiveTileBackgroundTask()
+{
+    LiveTileBgndTask::TileNotificationScheduler::CreateNotificationSchedule();
+    RegisterUserIsPresentBackgroundTask();
+    RegisterTimerBackgroundTask();
+}
+
+void RegisterAll()
+{
+    Platform::BackgroundTaskDatabase::Write([](sqlite3*) {
+        StartAlarmBackgroundTask();
+        LiveTileBgndTask::TileNotificationScheduler::CreateNotificationSchedule();
+        RegisterUserIsPresentBackgroundTask();
+        RegisterTimerBackgroundTask();
+    });
+}
+
+} // namespace MainPageBgndTasks
+
+QCoro::Task<> MainPage::RequestPermissionAndStartBgndTasks()
+{
+    try {
+        const BackgroundAccessStatus status = co_await Platform::BackgroundExecutionManager::RequestAccessAsync();
+        switch (status) {
+        case BackgroundAccessStatus::Unspecified:
+        case BackgroundAccessStatus::Denied:
+            co_await App::ShowMessageAndWaitTillDismissed(G::ResLoader().GetString(QStringLiteral("MsgBgndAlarmDisabledTitle")),
+                                                          G::ResLoader().GetString(QStringLiteral("MsgBgndAlarmDisabledContent")));
+            break;
+        case BackgroundAccessStatus::AllowedWithAlwaysOnRealTimeConnectivity:
+        case BackgroundAccessStatus::AllowedMayUseActiveRealTimeConnectivity:
+            // A few milliseconds of database work (one transaction): done in line, so the
+            // start-up goes on at once and nothing outlives the page.
+            MainPageBgndTasks::RegisterAll();
+            break;
+        }
+    } catch (const std::exception&) {
+        // Any failure here is ignored.
+    }
+}

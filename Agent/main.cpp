@@ -1,0 +1,46 @@
+#include "Agent/AgentClock.h"
+#include "Agent/AgentService.h"
+#include "Platform/AgentClient.h"
+#include "Platform/AppInfo.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("velmora-agent %s\n", qPrintable(Platform::AppInfo::Version()));
+            return 0;
+        }
+    }
+    QCoreApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("velmora-agent"));
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        std::fprintf(stderr, "velmora-agent: no session bus\n");
+        return 1;
+    }
+    // The agent lives as long as its session bus.
+    bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"), QStringLiteral("org.freedesktop.DBus.Local"),
+                QStringLiteral("Disconnected"), &app, SLOT(quit()));
+    Agent::AgentClock clock;
+    Platform::Clock::Install(&clock);
+    Agent::AgentService service(clock);
+    if (!service.Start()) {
+        std::fprintf(stderr, "velmora-agent: cannot export the agent object\n");
+        return 1;
+    }
+    // One agent per session: the name is taken last, once the object answers.
+    if (!bus.registerService(QString::fromLatin1(Platform::AgentClient::AgentService))) {
+        std::fprintf(stderr, "velmora-agent: another agent already runs\n");
+        return 0;
+    }
+    const int rc = app.exec();
+    Platform::Clock::Install(nullptr);
+    return rc;
+}

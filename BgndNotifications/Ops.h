@@ -1,0 +1,55 @@
+#pragma once
+#include "BgndNotifications/Alarm.h"
+#include "Platform/PropertyValue.h"
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+namespace BgndNotifications {
+
+// Reads the alarm records of the settings container and schedules their toasts.
+class Ops {
+public:
+    // The renewal runs every 60 minutes; toasts are scheduled this far ahead so that no alarm falls
+    // between two renewals (a late or missed run included), across midnight too.
+    static constexpr int RenewalHorizonMinutes = 120;
+
+    static QList<Alarm> GetNextActiveAlarms(bool getOnlyTodaysAlarms);
+    static QList<Alarm> GetActiveRegularAlarms();
+    // Snoozed copies ("SZ"), whose TimeOfDay is the exact snooze-until instant.
+    static QList<Alarm> GetSnoozedAlarms();
+    static bool IsAlarmDayToday(const Alarm& alarm);
+    static bool IsAlarmDayOn(const Alarm& alarm, const QDate& date);
+    static bool IsAlarmTimeInPast(const QDateTime& time);
+    static QDateTime GetTodaysAlarmTime(const Alarm& alarm);
+    static void UpdateToastNotification(const Alarm& alarm);
+    static std::optional<QString> GetAlarmSoundFileNameWithPath(const Alarm& alarm);
+    static std::optional<Alarm> MapCompositeToAlarm(const Platform::PropertyValue& alarmComposite);
+    static QString GetAlarmImageName(const QString& id);
+
+    // One toast to schedule: the alarm and its delivery time.
+    struct PlannedToast {
+        BgndNotifications::Alarm Record;
+        QDateTime When;
+    };
+    // What a renewal at `now` schedules: today's remaining regular alarms (at hh:mm:00), the regular
+    // alarms of tomorrow due before now + RenewalHorizonMinutes, and every snoozed copy still ahead
+    // (at its exact time). Nothing when all alarms are disabled.
+    static QList<PlannedToast> PlanToasts(const QDateTime& now);
+    // Renews the schedule: withdraws the toasts of each planned identifier once, then schedules the
+    // plan. With all alarms disabled it withdraws the toasts of every stored alarm instead.
+    static void RenewToastNotifications();
+    static void ScheduleToast(const PlannedToast& toast);
+
+    static bool AreAllAlarmsDisabled();
+
+    // The system snooze: writes the alarm's snoozed copy ("SZ" + id, every field of the record,
+    // the exact snooze-until time, the default picture) replacing an earlier copy. False when the
+    // alarm has no record.
+    static bool SnoozeAlarm(const QString& id, int minutes, const QDateTime& now);
+    // The system dismiss: removes the snoozed copy.
+    static void DismissAlarm(const QString& id);
+};
+
+} // namespace BgndNotifications

@@ -1,0 +1,27 @@
+#pragma once
+#include "Notifications/SnoozeInterval.h"
+
+#include <QDateTime>
+#include <QDomDocument>
+#include <QString>
+
+namespace Notifications {
+
+// Builds alarm toasts and schedules, shows and withdraws them through the application's notifier.
+class ToastManager {
+public:
+    static QDomDocument CreateToastTemplate(const QString& title, const QString& content, const QString& imageSrc,
+                                            SnoozeInterval interval, int soundId, const QString& customSoundPath);
+    static QString GetToastAudioSource(int soundId);
+    static QString ConvertSnoozeIntervalToString(SnoozeInterval interval);
+    static void ShowToastNotification(const QString& title, const QString& content, const QString& imageSrc, int soundId,
+                                      const QString& customSoundPath);
+    static void CreateNewScheduledToastNotification(const QString& id, const QDateTime& scheduledTime, const QString& title,
+                                                    const QString& content, const QString& imageSrc, SnoozeInterval interval,
+                                                    int soundId, const QString& customSoundPath);
+    static void DeleteScheduledToastNotification(const QString& id);
+    static bool ToastNotificationExists(const QString& id);
+    static void ClearAllNotifications();
+};
+
+} // namespace Notifications

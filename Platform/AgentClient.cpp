@@ -1,0 +1,63 @@
+#include "Platform/AgentClient.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QThread>
+#include <atomic>
+
+namespace Platform {
+
+namespace {
+std::atomic<bool> g_nudgePending{false};
+// The lease state last sent (-1: none yet): repeated calls with the same state send nothing.
+std::atomic<int> g_visible{-1};
+
+void sendNudge()
+{
+    g_nudgePending = false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    QDBusMessage m = QDBusMessage::createMethodCall(QLatin1String(AgentClient::AgentService), QLatin1String(AgentClient::AgentPath),
+                                                    QLatin1String(AgentClient::AgentInterface), QStringLiteral("Nudge"));
+    bus.asyncCall(m);
+}
+
+void busCall(const QString& method, const QVariantList& args)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                    QStringLiteral("org.freedesktop.DBus"), method);
+    m.setArguments(args);
+    bus.asyncCall(m);
+}
+} // namespace
+
+void AgentClient::NotifyVisible(bool visible)
+{
+    if (g_visible.exchange(visible ? 1 : 0) == (visible ? 1 : 0)) return;
+    if (visible) {
+        // DBUS_NAME_FLAG_DO_NOT_QUEUE (4): a second window does not wait in line.
+        busCall(QStringLiteral("RequestName"), {QString::fromLatin1(AppLeaseService), 4u});
+    } else {
+        busCall(QStringLiteral("ReleaseName"), {QString::fromLatin1(AppLeaseService)});
+    }
+    // Messages on one connection arrive in order: the agent sees the lease change first.
+    // Sent at once (not coalesced): the process may be about to quit.
+    sendNudge();
+}
+
+void AgentClient::Nudge()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        sendNudge();
+        return;
+    }
+    if (g_nudgePending.exchange(true)) return;
+    QMetaObject::invokeMethod(app, [] { sendNudge(); }, Qt::QueuedConnection);
+}
+
+} // namespace Platform

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+namespace Platform {
+
+// The app's side of the background agent (velmora-agent, D-Bus name org.velmora.Agent1).
+// Every call is asynchronous and fire-and-forget; D-Bus activation starts the agent when needed.
+//
+// Visibility lease: while the window is visible the app owns the bus name org.velmora.App1.
+// The agent watches that name: while it has an owner it delivers no alarm toasts (the app rings
+// them); when it loses its owner (window hidden, app quit, crash, kill -9) it renews the alarm
+// schedule at once.
+class AgentClient {
+public:
+    static constexpr const char* AgentService = "org.velmora.Agent1";
+    static constexpr const char* AgentPath = "/org/velmora/Agent1";
+    static constexpr const char* AgentInterface = "org.velmora.Agent1";
+    static constexpr const char* AppLeaseService = "org.velmora.App1";
+
+    // true: takes the lease (call when the window becomes visible, before withdrawing toasts).
+    // false: gives it up (call after the alarms were handed over to scheduled toasts).
+    // A call that repeats the state last sent does nothing.
+    static void NotifyVisible(bool visible);
+    // Asks the agent to re-read the schedule now (coalesced; a no-op without a session bus).
+    static void Nudge();
+};
+
+} // namespace Platform
