@@ -5,9 +5,7 @@
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
-#if __has_include("Platform/AgentClient.h")
 #include "Platform/AgentClient.h"
-#endif
 #include "Platform/AppData.h"
 #include "Platform/Clock.h"
 #include "Velmora/App.h"
@@ -35,23 +33,14 @@ std::optional<ManageAlarms::AlarmAccessStatus>& accessStatusDouble()
     return status;
 }
 
-// The agent's name on the session bus.
-QString agentService()
-{
-#if __has_include("Platform/AgentClient.h")
-    return QLatin1String(Platform::AgentClient::AgentService);
-#else
-    return QStringLiteral("org.velmora.Agent1");
-#endif
-}
-
 // Whether the background agent is installed and answers: a ping on the session bus, which starts
 // an installed agent that is not running yet.
 QCoro::Task<bool> agentAnswers()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) co_return false;
-    const QDBusMessage ping = QDBusMessage::createMethodCall(agentService(), QStringLiteral("/"),
+    const QDBusMessage ping = QDBusMessage::createMethodCall(QLatin1String(Platform::AgentClient::AgentService),
+                                                             QLatin1String(Platform::AgentClient::AgentPath),
                                                              QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
     const QDBusMessage reply = co_await bus.asyncCall(ping, 10000);
     co_return reply.type() == QDBusMessage::ReplyMessage;

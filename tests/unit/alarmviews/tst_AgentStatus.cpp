@@ -1,6 +1,7 @@
 // The status line of the alarms list asks the background agent on the session bus: allowed while
 // an agent answers, not allowed otherwise. Runs against a private bus daemon.
 #include "AlarmViewsTestUtil.h"
+#include "Platform/AgentClient.h"
 #include "Velmora/Views/SubViews/ManageAlarms.h"
 
 #include <QColor>
@@ -59,13 +60,13 @@ private slots:
         // Something owns the agent's name on the bus and answers pings.
         QDBusConnection agent = QDBusConnection::connectToBus(m_address, QStringLiteral("fake-agent"));
         QVERIFY(agent.isConnected());
-        QVERIFY(agent.registerService(QStringLiteral("org.velmora.Agent1")));
+        QVERIFY(agent.registerService(QLatin1String(Platform::AgentClient::AgentService)));
         World w(kNow);
         ManageAlarms* view = openList(w);
         QVERIFY(view);
         QCOMPARE(get(view, "DefaultAlarmStatusMsg", "text").toString(), res("LblDefaultAlarmWithoutWakeUp"));
         QVERIFY(get(view, "TbDefaultAlarmStatusTextBlock", "fontWeight").toInt() != 600);
-        agent.unregisterService(QStringLiteral("org.velmora.Agent1"));
+        agent.unregisterService(QLatin1String(Platform::AgentClient::AgentService));
         QDBusConnection::disconnectFromBus(QStringLiteral("fake-agent"));
     }
 };

@@ -1,6 +1,7 @@
 // The alarm editor driven by objectName: defaults, validation, pictures, sounds and storing.
 #include "AlarmViewsTestUtil.h"
 #include "Platform/LightSensor.h"
+#include "Platform/ToastNotifier.h"
 #include "Platform/MediaElement.h"
 #include "Velmora/Views/SubViews/Modals/AddEditAlarm.h"
 
@@ -472,6 +473,27 @@ private slots:
         set(e, "RbRadio", "checked", true);
         QVERIFY(!e->SoundPlayer()->IsPlaying());
         QCOMPARE(get(e, "BtnPlaySound", "text").toString(), res("BtnPlay"));
+    }
+
+    // The test button shows a toast at once with the fixed texts; nothing of the form is stored.
+    void testToastShowsNotification()
+    {
+        World w(kNow);
+        AddEditAlarm* e = openEditor(w);
+        QCOMPARE(get(e, "CmbNotificationSoundsList", "count").toInt(), 10);
+        set(e, "TxtTitle", "text", QStringLiteral("Not this"));
+        set(e, "CmbNotificationSoundsList", "currentIndex", 2);
+        click(e, "BtnTestToast");
+        const auto shown = Platform::ToastDeliveryStore::TakeDue(kNow);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().Xml.contains(QStringLiteral("Alarm Clock Notification")));
+        QVERIFY(shown.first().Xml.contains(QStringLiteral("This is a test alarm notification")));
+        QVERIFY(!shown.first().Xml.contains(QStringLiteral("Not this")));
+        QVERIFY(AlarmClockOps::GetAllRegularAlarms().isEmpty());
+        // Without a toast sound chosen the button does nothing.
+        set(e, "CmbNotificationSoundsList", "currentIndex", -1);
+        click(e, "BtnTestToast");
+        QVERIFY(Platform::ToastDeliveryStore::TakeDue(kNow).isEmpty());
     }
 
     void missingAlarmGivesMessage()

@@ -1,10 +1,7 @@
 #include "Velmora/Views/SubViews/Modals/AddEditAlarm.h"
 
 #include "AlarmOps/AlarmClockOps.h"
-#if __has_include("AlarmOps/AlarmToastOps.h")
 #include "AlarmOps/AlarmToastOps.h"
-#define VELMORA_HAS_TOASTS 1
-#endif
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/C.h"
 #include "AlarmOps/Models/Preferences.h"
@@ -27,16 +24,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTimer>
-
-#ifndef VELMORA_HAS_TOASTS
-// Without the toast operations there are no toast sounds to choose from.
-namespace AlarmOps::Models::Lists {
-struct ToastSound {
-    qint32 SoundId = 0;
-    QString SoundName;
-};
-} // namespace AlarmOps::Models::Lists
-#endif
 
 using AlarmOps::AlarmClockOps;
 using AlarmOps::Models::Alarm;
@@ -79,19 +66,11 @@ const QList<NetRadio::RadioStation>& AddEditAlarm::RadioStations()
     return stations;
 }
 
-#ifdef VELMORA_HAS_TOASTS
 const QList<AlarmOps::Models::Lists::ToastSound>& AddEditAlarm::ToastSounds()
 {
     static const QList<AlarmOps::Models::Lists::ToastSound> sounds = AlarmOps::Models::Lists::ToastSound::GetAllToastSounds();
     return sounds;
 }
-#else
-const QList<AlarmOps::Models::Lists::ToastSound>& AddEditAlarm::ToastSounds()
-{
-    static const QList<AlarmOps::Models::Lists::ToastSound> none;
-    return none;
-}
-#endif
 
 AddEditAlarm::AddEditAlarm(QQuickItem* parent) : QQuickItem(parent)
 {
@@ -570,9 +549,7 @@ void AddEditAlarm::BtnTestToast_OnClick()
     test.Title = QStringLiteral("Alarm Clock Notification");
     test.Content = QStringLiteral("This is a test alarm notification");
     test.ToastSoundId = ToastSounds()[index].SoundId;
-#ifdef VELMORA_HAS_TOASTS
     AlarmClockOps::TestToastNotification(test);
-#endif
 }
 
 // ---- save ----
