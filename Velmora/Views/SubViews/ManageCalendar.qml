@@ -164,12 +164,23 @@ ManageCalendarBase {
         anchors.fill: parent
         anchors.margins: 24
         spacing: 8
-        SubViewHeader {
+        RowLayout {
             id: header
             objectName: "Header"
             Layout.fillWidth: true
-            showSeparator: true
-            headerTitle: root.text("LblCalendarTitle", "Calendar")
+            Label {
+                Layout.fillWidth: true
+                text: root.text("LblCalendarTitle", "Calendar")
+                font.pixelSize: 26
+                font.weight: Font.Light
+                color: "white"
+            }
+            ToolButton {
+                objectName: "BtnClose"
+                text: "\u2715"
+                font.pixelSize: 18
+                onClicked: root.CloseView()
+            }
         }
         Item {
             id: calendarContainerGrid

@@ -459,12 +459,13 @@ AddEditAlarmBase {
                         RowLayout {
                             spacing: 12
                             Label { text: root.text("LblSnoozeInterval", "Snooze (minutes)"); color: "#B0B0B0" }
-                            NumericUpDown {
+                            SpinBox {
                                 id: nudSnoozeInterval
                                 objectName: "NudSnoozeInterval"
-                                minValue: 0
-                                maxValue: 120
-                                increment: 1
+                                property alias numValue: nudSnoozeInterval.value
+                                from: 0
+                                to: 120
+                                stepSize: 1
                             }
                         }
 
