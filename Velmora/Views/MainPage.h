@@ -14,11 +14,13 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
+#include <QUrl>
 #include <QWindow>
 #include <memory>
 #include <optional>
 
 namespace Helpers { class ClockTimer; }
+class MainMenuBar;
 class AlarmPopup;
 
 // The application's only page: the one-second main timer (alarm check, hourly weather reload,
@@ -82,9 +84,32 @@ public:
     Q_INVOKABLE void CoreWindow_KeyUp(int key, int modifiers);
     Q_INVOKABLE void RootGrid_KeyDown(int key, int modifiers);
     SubViewType CurrentSubViewType() const { return _currentSubViewType; }
+    // LoadView<T> / ShowView<T> of the hosted view classes ("DigitalClockViewLed", "ManageAlarms" ...).
+    void LoadViewOfClass(const QString& className, bool force = false);
+    void ShowViewOfClass(const QString& className);
+    static SubViewType GetViewType(QObject* element);
+    // Adds or replaces a hosted view: its C++ class name, kind and markup. The built-in table
+    // already names every view of the application at its markup path.
+    static void RegisterSubView(const QString& className, SubViewType type, const QUrl& qml);
+    // The hosted view class an element is ("" for none).
+    static QString GetViewClassName(QObject* element);
+    void SetCurrentViewType();
+    AlarmOps::Interfaces::ISubView* CurrentSubView() const { return _currentSubView; }
+    QQuickItem* SubViewContainer() const;
 
     // ---- Menu bar (MainPage_MenuBar.cpp; provided by the display work) ----------------------
     AlarmOps::Interfaces::IMainMenuBar& MenuBar();
+    // The MenuBar element of the markup, or null.
+    MainMenuBar* MenuBarControl() const;
+    // Subscribes the page to the menu bar's events (once per menu bar).
+    void ConnectMenuBar();
+    void MainMenuBar_OnHomeButtonClicked();
+    void MainMenuBar_OnAlarmsButtonClicked();
+    void MainMenuBar_OnCalendarButtonClicked();
+    void MainMenuBar_OnWorldClocksButtonClicked();
+    void MainMenuBar_OnMenuButtonClicked();
+    void MainMenuBar_OnTorchSwitchedOn();
+    void MainMenuBar_OnTorchSwitchedOff();
 
     // ---- Clock menu, sleep mode, torch and full screen (MainPage_ClockMenu.cpp; display work) -
     QCoro::Task<> ReloadThemesInMenu();
@@ -165,10 +190,18 @@ private:
     AlarmOps::Interfaces::ISubView* _currentSubView = nullptr;
     SubViewType _currentSubViewType = SubViewType::ClockView;
     bool _isCtrlKeyPressed = false;
+    void onUnloadCompleted(QObject* sender);
+    void ensureBackButtonFilter();
+    QPointer<QQuickItem> _unloadingView;   // the view fading out during a switch
+    QString _pendingViewClass;             // the latest request, shown when that fade completes
+    bool _themesStoppedForSwitch = false;  // the running switch stopped the slideshow
+    QObject* _backFilter = nullptr;
+    QPointer<QQuickWindow> _backFilterWindow;
 
     // ---- State: clock menu, sleep mode, torch and full screen (display work) ----
 
     // ---- State: menu bar (display work) ----
+    QPointer<QObject> _menuBarConnected;
 
     // ---- State: alarm hosting (alarms work) ----
     QQuickItem* alarmPopupGrid() const;

@@ -54,12 +54,11 @@ MainPageBase {
             objectName: "LayoutRootGrid"
             anchors.fill: parent
 
-            // Placeholder of the menu bar (display work).
-            Item {
+            MainMenuBar {
                 id: menuBar
                 objectName: "MenuBar"
                 anchors { left: parent.left; right: parent.right; top: parent.top }
-                height: 48
+                height: implicitHeight
             }
             Item {
                 id: subViewContainer

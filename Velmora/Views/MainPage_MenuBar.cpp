@@ -1,8 +1,11 @@
-// The main page's menu bar.
+// The main page's menu bar: the MenuBar element and its navigation events.
 #include "Velmora/Views/MainPage.h"
+#include "Velmora/Views/MainMenuBar.h"
+
+#include <QQuickWindow>
 
 namespace {
-// Provided by the display work; no-op until then.
+// While the markup has no menu bar (tests of the page without one).
 class NoMenuBar final : public AlarmOps::Interfaces::IMainMenuBar {
 public:
     QCoro::Task<> ReloadWeather(bool /*force*/) override { co_return; }
@@ -10,9 +13,49 @@ public:
 };
 } // namespace
 
-// Provided by the display work (the MenuBar element); no-op until then.
+MainMenuBar* MainPage::MenuBarControl() const { return qobject_cast<MainMenuBar*>(Element(QStringLiteral("MenuBar"))); }
+
 AlarmOps::Interfaces::IMainMenuBar& MainPage::MenuBar()
 {
+    ConnectMenuBar();
+    if (MainMenuBar* bar = MenuBarControl()) return *bar;
     static NoMenuBar none;
     return none;
+}
+
+void MainPage::ConnectMenuBar()
+{
+    MainMenuBar* bar = MenuBarControl();
+    if (!bar || _menuBarConnected == bar) return;
+    _menuBarConnected = bar;
+    connect(bar, &MainMenuBar::HomeButtonClicked, this, &MainPage::MainMenuBar_OnHomeButtonClicked);
+    connect(bar, &MainMenuBar::AlarmsButtonClicked, this, &MainPage::MainMenuBar_OnAlarmsButtonClicked);
+    connect(bar, &MainMenuBar::CalendarButtonClicked, this, &MainPage::MainMenuBar_OnCalendarButtonClicked);
+    connect(bar, &MainMenuBar::WorldClocksButtonClicked, this, &MainPage::MainMenuBar_OnWorldClocksButtonClicked);
+    connect(bar, &MainMenuBar::MenuButtonClicked, this, &MainPage::MainMenuBar_OnMenuButtonClicked);
+    connect(bar, &MainMenuBar::TorchSwitchedOn, this, &MainPage::MainMenuBar_OnTorchSwitchedOn);
+    connect(bar, &MainMenuBar::TorchSwitchedOff, this, &MainPage::MainMenuBar_OnTorchSwitchedOff);
+}
+
+void MainPage::MainMenuBar_OnHomeButtonClicked() { LoadMainClock(false); }
+void MainPage::MainMenuBar_OnAlarmsButtonClicked() { LoadView(SubViewType::Alarms, false); }
+void MainPage::MainMenuBar_OnCalendarButtonClicked() { LoadView(SubViewType::Calendar, false); }
+void MainPage::MainMenuBar_OnWorldClocksButtonClicked() { LoadView(SubViewType::WorldClocks, false); }
+
+void MainPage::MainMenuBar_OnMenuButtonClicked()
+{
+    // The clock menu pane; its contents are refreshed by the clock-menu work.
+    if (QObject* menu = Element(QStringLiteral("SplitViewMenu"))) menu->setProperty("visible", !menu->property("visible").toBool());
+    [](MainPage* page) -> QCoro::Task<> { co_await page->ReloadThemesInMenu(); }(this);
+}
+
+// The screen torch (white screen); the rear lamp belongs to the torch work.
+void MainPage::MainMenuBar_OnTorchSwitchedOn()
+{
+    if (QObject* torch = Element(QStringLiteral("TorchGrid"))) torch->setProperty("visible", true);
+}
+
+void MainPage::MainMenuBar_OnTorchSwitchedOff()
+{
+    if (QObject* torch = Element(QStringLiteral("TorchGrid"))) torch->setProperty("visible", false);
 }

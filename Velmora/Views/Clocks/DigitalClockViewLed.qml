@@ -1,0 +1,213 @@
+import QtQuick
+import Velmora
+
+// The LED main clock. Unlit segments ("8") glow faintly behind the lit digits.
+DigitalClockViewLedBase {
+    id: root
+    objectName: "DigitalClockViewLed"
+    anchors.fill: parent
+
+    // Without the segment font there are no unlit segments to show.
+    readonly property real ghostOpacity: root.ledFontAvailable ? 0.10 : 0.0
+    readonly property color ledColor: root.foregroundColor
+    // Narrow portrait windows put AM/PM and the seconds under the hour and minute.
+    readonly property bool stacked: width < 548 && height > width
+
+    Rectangle {
+        id: clockbackgroundbrush
+        objectName: "ClockBackgroundBrush"
+        anchors.fill: parent
+        color: "black"
+        opacity: root.backgroundOpacity
+    }
+
+    Row {
+        id: columns
+        anchors.fill: parent
+
+        Item { id: leftcolumn; objectName: "LeftColumn"; height: parent.height; width: Math.max(0, root.width * root.leftColumnWidth) }
+
+        Item {
+            id: centercolumn
+            objectName: "CenterColumn"
+            height: parent.height
+            width: Math.max(0, root.width * root.centerColumnWidth)
+
+            Column {
+                id: mainclockgrid
+                objectName: "MainClockGrid"
+                width: parent.width
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: Math.round(root.height * 0.03)
+
+                // Scales the digits to the column's width (and keeps them inside the height).
+                Item {
+                    id: clockviewbox
+                    objectName: "ClockViewBox"
+                    width: parent.width
+                    readonly property real fit: Math.min(width / Math.max(1, clockpanel.implicitWidth),
+                                                         (root.height * (tbfulldate.visible ? 0.62 : 0.75) * (root.stacked ? 0.7 : 1.0)) / Math.max(1, clockpanel.implicitHeight))
+                    height: clockpanel.implicitHeight * fit
+
+                    Grid {
+                        id: clockpanel
+                        objectName: "ClockPanel"
+                        opacity: root.foregroundOpacity
+                        columns: root.stacked ? 1 : 2
+                        spacing: root.stacked ? 48 : 24
+                        horizontalItemAlignment: Grid.AlignHCenter
+                        scale: clockviewbox.fit
+                        transformOrigin: Item.TopLeft
+                        x: (clockviewbox.width - implicitWidth * clockviewbox.fit) / 2
+
+                        Row {
+                            id: digitsrow
+                            spacing: 24
+                            // Hour: right-aligned over two unlit digits.
+                            Item {
+                                width: hourGhost.implicitWidth
+                                height: hourGhost.implicitHeight
+                                Text { id: hourGhost; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 220; color: root.ledColor; opacity: root.ghostOpacity }
+                                Text {
+                                    id: tbhour
+                                    objectName: "TbHour"
+                                    anchors.right: parent.right
+                                    text: root.hourText
+                                    font.family: root.ledFontFamily
+                                    font.pixelSize: 220
+                                    color: root.ledColor
+                                }
+                            }
+                            Text {
+                                id: tbhourminutecolon
+                                objectName: "TbHourMinuteColon"
+                                text: ":"
+                                font.family: root.ledFontFamily
+                                font.pixelSize: 220
+                                color: root.ledColor
+                            }
+                            Item {
+                                width: minuteGhost.implicitWidth
+                                height: minuteGhost.implicitHeight
+                                Text { id: minuteGhost; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 220; color: root.ledColor; opacity: root.ghostOpacity }
+                                Text {
+                                    id: tbminute
+                                    objectName: "TbMinute"
+                                    anchors.right: parent.right
+                                    text: root.minuteText
+                                    font.family: root.ledFontFamily
+                                    font.pixelSize: 220
+                                    color: root.ledColor
+                                }
+                            }
+                        }
+                        // AM/PM above, seconds below, aligned to the digits' top and bottom.
+                        Item {
+                            id: sideBlock
+                            visible: root.amPmVisible || root.secondsVisible
+                            width: root.stacked
+                                   ? (root.amPmVisible ? ampmBox.width + 60 : 0) + (root.secondsVisible ? secondsgrid.implicitWidth : 0)
+                                   : Math.max(root.amPmVisible ? ampmBox.width : 0, root.secondsVisible ? secondsgrid.implicitWidth : 0)
+                            height: root.stacked ? Math.max(ampmBox.height, secondsgrid.implicitHeight) : hourGhost.implicitHeight
+
+                            Item {
+                                id: ampmBox
+                                anchors.left: parent.left
+                                y: root.stacked ? (parent.height - height) / 2 : 0
+                                width: ampmGhost.implicitWidth
+                                height: ampmGhost.implicitHeight
+                                visible: root.amPmVisible
+                                Text { id: ampmGhost; text: "~~"; font.family: root.ledTextFontFamily; font.pixelSize: 70; color: root.ledColor; opacity: root.ghostOpacity * 0.6 }
+                                Text {
+                                    id: tbampm
+                                    objectName: "TbAMPM"
+                                    visible: root.amPmVisible
+                                    text: root.amPmText
+                                    font.family: root.ledTextFontFamily
+                                    font.pixelSize: 70
+                                    color: root.ledColor
+                                }
+                            }
+                            Row {
+                                id: secondsgrid
+                                objectName: "SecondsGrid"
+                                visible: root.secondsVisible
+                                anchors.bottom: parent.bottom
+                                x: root.stacked ? parent.width - implicitWidth : 0
+                                // A fixed slot, so the blinking does not move the seconds.
+                                Item {
+                                    width: tbsecondsblinker.implicitWidth
+                                    height: tbsecondsblinker.implicitHeight
+                                    Text {
+                                        id: tbsecondsblinker
+                                        objectName: "TbSecondsBlinker"
+                                        text: ":"
+                                        visible: root.secondsBlinkerVisible
+                                        font.family: root.ledFontFamily
+                                        font.pixelSize: 100
+                                        color: root.ledColor
+                                    }
+                                }
+                                Item {
+                                    width: secondGhost.implicitWidth
+                                    height: secondGhost.implicitHeight
+                                    Text { id: secondGhost; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 100; color: root.ledColor; opacity: root.ghostOpacity }
+                                    Text {
+                                        id: tbsecond
+                                        objectName: "TbSecond"
+                                        anchors.right: parent.right
+                                        text: root.secondText
+                                        font.family: root.ledFontFamily
+                                        font.pixelSize: 100
+                                        color: root.ledColor
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Text {
+                    id: tbfulldate
+                    objectName: "TbFullDate"
+                    visible: root.fullDateVisible
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.fullDateText
+                    color: root.ledColor
+                    opacity: root.foregroundOpacity
+                    font.pixelSize: visualstategroup.dateSize
+                    font.weight: Font.Light
+                    font.letterSpacing: 1
+                    wrapMode: Text.WordWrap
+                }
+
+                // The feed ticker's area; hidden until the feeds arrive.
+                Item { id: feedsgrid; objectName: "FeedsGrid"; width: parent.width; height: 0; visible: false }
+            }
+        }
+
+        Item { id: rightcolumn; objectName: "RightColumn"; height: parent.height; width: Math.max(0, root.width * root.rightColumnWidth) }
+    }
+
+    // Adaptive layouts by window width.
+    Item {
+        id: visualstategroup
+        objectName: "VisualStateGroup"
+        property real dateSize: 32
+        states: [
+            State {
+                name: "VisualStateMin548"; when: root.width >= 548
+                PropertyChanges { target: visualstategroup; dateSize: Math.max(20, Math.min(44, centercolumn.width * 0.032)) }
+            },
+            State {
+                name: "VisualStateMin328"; when: root.width >= 328 && root.width < 548
+                PropertyChanges { target: visualstategroup; dateSize: Math.max(15, centercolumn.width * 0.055) }
+            },
+            State {
+                name: "VisualStateMin1"; when: root.width < 328
+                PropertyChanges { target: visualstategroup; dateSize: Math.max(12, centercolumn.width * 0.06) }
+            }
+        ]
+    }
+}

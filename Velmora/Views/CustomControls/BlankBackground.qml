@@ -1,0 +1,8 @@
+import QtQuick
+import Velmora
+
+BlankBackgroundBase {
+    id: root
+    objectName: "BlankBackground"
+    anchors.fill: parent
+}
