@@ -9,6 +9,7 @@
 #include "Platform/AppData.h"
 #include "Platform/Clock.h"
 #include "Velmora/App.h"
+#include "Velmora/Views/CustomControls/SubViewHeader.h"
 #include "Velmora/Views/SubViews/Modals/AddEditAlarm.h"
 
 #include <QCoroDBusPendingCall>
@@ -62,6 +63,10 @@ void ManageAlarms::SetAccessStatusForTesting(std::optional<AlarmAccessStatus> st
 void ManageAlarms::componentComplete()
 {
     SubViewBase::componentComplete();
+    if (auto* header = findChild<SubViewHeader*>(QStringLiteral("Header"))) {
+        connect(header, &SubViewHeader::CloseClicked, this, &SubViewBase::CloseView);
+        connect(header, &SubViewHeader::ActionButtonClicked, this, &ManageAlarms::NewAlarm_OnActionButtonClicked);
+    }
 }
 
 QString ManageAlarms::text(const QString& key, const QString& fallback) const

@@ -30,32 +30,18 @@ ManageAlarmsBase {
         anchors.margins: 24
         spacing: 8
 
-        RowLayout {
+        SubViewHeader {
             id: header
             objectName: "Header"
             Layout.fillWidth: true
-            Label {
-                Layout.fillWidth: true
-                text: root.text("LblAlarmsTitle", "Alarms")
-                font.pixelSize: 26
-                font.weight: Font.Light
-                color: "white"
-            }
-            ToolButton {
-                objectName: "BtnAction"
-                text: "+"
-                font.pixelSize: 22
-                onClicked: root.NewAlarm_OnActionButtonClicked()
-            }
-            ToolButton {
-                objectName: "BtnClose"
-                text: "\u2715"
-                font.pixelSize: 18
-                onClicked: root.CloseView()
-            }
+            showSeparator: false
+            headerTitle: root.text("LblAlarmsTitle", "Alarms")
+            showActionButton: true
+            actionButtonTitle: root.text("LblNewAlarm", "New alarm")
+            actionButtonIcon: "+"
         }
 
-        Rectangle { implicitHeight: 1; color: "#40FFFFFF"; id: defaultAlarmStatusTopSeparator; objectName: "DefaultAlarmStatusTopSeparator"; Layout.fillWidth: true; visible: false }
+        Separator { id: defaultAlarmStatusTopSeparator; objectName: "DefaultAlarmStatusTopSeparator"; Layout.fillWidth: true; visible: false }
         Label {
             id: tbDefaultAlarmStatusTextBlock
             objectName: "TbDefaultAlarmStatusTextBlock"
@@ -70,7 +56,7 @@ ManageAlarmsBase {
             QtObject { id: defaultAlarmStatusMsg; objectName: "DefaultAlarmStatusMsg"; property string text }
             TapHandler { onTapped: root.DefaultAlarmStatusLearnMore_OnTapped() }
         }
-        Rectangle { implicitHeight: 1; color: "#40FFFFFF"; id: defaultAlarmStatusBottomSeparator; objectName: "DefaultAlarmStatusBottomSeparator"; Layout.fillWidth: true; visible: false }
+        Separator { id: defaultAlarmStatusBottomSeparator; objectName: "DefaultAlarmStatusBottomSeparator"; Layout.fillWidth: true; visible: false }
 
         Switch {
             id: tsAllAlarmsDisabled

@@ -3,6 +3,7 @@
 #include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/G.h"
 #include "Platform/Clock.h"
+#include "Velmora/Views/CustomControls/SubViewHeader.h"
 #include "Velmora/Views/SubViews/Modals/AddEditAlarm.h"
 #include "Velmora/Views/SubViews/Modals/CalendarEventsContentDialog.h"
 
@@ -25,6 +26,8 @@ ManageCalendar::ManageCalendar(QQuickItem* parent) : SubViewBase(parent) {}
 void ManageCalendar::componentComplete()
 {
     SubViewBase::componentComplete();
+    if (auto* header = findChild<SubViewHeader*>(QStringLiteral("Header")))
+        connect(header, &SubViewHeader::CloseClicked, this, &SubViewBase::CloseView);
 }
 
 QString ManageCalendar::text(const QString& key, const QString& fallback) const

@@ -164,23 +164,12 @@ ManageCalendarBase {
         anchors.fill: parent
         anchors.margins: 24
         spacing: 8
-        RowLayout {
+        SubViewHeader {
             id: header
             objectName: "Header"
             Layout.fillWidth: true
-            Label {
-                Layout.fillWidth: true
-                text: root.text("LblCalendarTitle", "Calendar")
-                font.pixelSize: 26
-                font.weight: Font.Light
-                color: "white"
-            }
-            ToolButton {
-                objectName: "BtnClose"
-                text: "\u2715"
-                font.pixelSize: 18
-                onClicked: root.CloseView()
-            }
+            showSeparator: true
+            headerTitle: root.text("LblCalendarTitle", "Calendar")
         }
         Item {
             id: calendarContainerGrid

@@ -202,7 +202,7 @@ private slots:
         StatusDouble status(ManageAlarms::AlarmAccessStatus::AllowedWithoutWakeupCapability);
         ManageAlarms* view = openList(w);
         QVERIFY(!view->CloseSubPopup());
-        click(view, "BtnAction");
+        QMetaObject::invokeMethod(find(view, "Header"), "ActionButtonClicked");
         AddEditAlarm* editor = view->OpenEditor();
         QVERIFY(editor);
         QVERIFY(get(view, "AddEditAlarmPopupGrid", "visible").toBool());

@@ -459,13 +459,12 @@ AddEditAlarmBase {
                         RowLayout {
                             spacing: 12
                             Label { text: root.text("LblSnoozeInterval", "Snooze (minutes)"); color: "#B0B0B0" }
-                            SpinBox {
+                            NumericUpDown {
                                 id: nudSnoozeInterval
                                 objectName: "NudSnoozeInterval"
-                                property alias numValue: nudSnoozeInterval.value
-                                from: 0
-                                to: 120
-                                stepSize: 1
+                                minValue: 0
+                                maxValue: 120
+                                increment: 1
                             }
                         }
 
