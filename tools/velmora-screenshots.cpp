@@ -7,6 +7,7 @@
 #include "AlarmOps/PreferenceOps.h"
 #include "Platform/Clock.h"
 #include "TestSupport.h"
+#include "screenshots_alarmviews.inc"
 #include "Velmora/App.h"
 #include "Velmora/Views/Modals/AboutContentDialog.h"
 
@@ -169,6 +170,7 @@ int main(int argc, char* argv[])
         if (!filter.isEmpty() && !shot.file.contains(filter)) continue;
         if (!render(engine, shot, dir)) ++failures;
     }
+    failures += RenderAlarmViews(engine, dir, filter);
     Platform::Clock::Install(nullptr);
     return failures ? 1 : 0;
 }
