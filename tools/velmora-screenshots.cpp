@@ -7,6 +7,7 @@
 #include "AlarmOps/PreferenceOps.h"
 #include "Platform/Clock.h"
 #include "TestSupport.h"
+#include "screenshots_alarmviews.inc"
 #include "Velmora/App.h"
 #include "Velmora/Views/Modals/AboutContentDialog.h"
 
@@ -172,6 +173,7 @@ int main(int argc, char* argv[])
         if (!render(engine, shot, dir)) ++failures;
     }
     failures += RenderAlarmPopup(engine, dir, filter);
+    failures += RenderAlarmViews(engine, dir, filter);
     Platform::Clock::Install(nullptr);
     return failures ? 1 : 0;
 }

@@ -34,8 +34,8 @@ QList<SubViewEntry>& subViews()
     static QList<SubViewEntry> views = {
         {QStringLiteral("DigitalClockViewLed"), T::ClockView, QStringLiteral("qrc:/Velmora/Views/Clocks/DigitalClockViewLed.qml")},
         {QStringLiteral("AnalogMainClock"), T::ClockView, QStringLiteral("qrc:/Velmora/Views/Clocks/AnalogMainClock.qml")},
-        {QStringLiteral("ManageAlarms"), T::Alarms, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageAlarms.qml")},
-        {QStringLiteral("ManageCalendar"), T::Calendar, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageCalendar.qml")},
+        {QStringLiteral("Velmora::Views::SubViews::ManageAlarms"), T::Alarms, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageAlarms.qml")},
+        {QStringLiteral("Velmora::Views::SubViews::ManageCalendar"), T::Calendar, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageCalendar.qml")},
         {QStringLiteral("ManageThemes"), T::Themes, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageThemes.qml")},
         {QStringLiteral("WorldClocks"), T::WorldClocks, QStringLiteral("qrc:/Velmora/Views/SubViews/WorldClocks.qml")},
         {QStringLiteral("AppSettings"), T::Settings, QStringLiteral("qrc:/Velmora/Views/SubViews/AppSettings.qml")},

@@ -116,6 +116,11 @@ private slots:
         MainPage::RegisterSubView(QStringLiteral("FakeSettingsView"), MainPage::SubViewType::Settings, writeView("FakeSettingsView"));
         MainPage::RegisterSubView(QStringLiteral("FakeCalendarView"), MainPage::SubViewType::Calendar, writeView("FakeCalendarView"));
         MainPage::RegisterSubView(QStringLiteral("FakeAlarmsView"), MainPage::SubViewType::Alarms, writeView("FakeAlarmsView"));
+        // The real alarm views step aside for the fakes (no markup at these paths).
+        MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::ManageAlarms"), MainPage::SubViewType::Alarms,
+                                  QUrl(QStringLiteral("qrc:/none/ManageAlarms.qml")));
+        MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::ManageCalendar"), MainPage::SubViewType::Calendar,
+                                  QUrl(QStringLiteral("qrc:/none/ManageCalendar.qml")));
     }
 
     void init()
