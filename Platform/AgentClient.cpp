@@ -4,6 +4,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <atomic>
 
@@ -33,6 +36,18 @@ void busCall(const QString& method, const QVariantList& args)
     m.setArguments(args);
     bus.asyncCall(m);
 }
+
+void startAgentBesideApp()
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString& path : {dir + QStringLiteral("/velmora-agent"), dir + QStringLiteral("/../Agent/velmora-agent")}) {
+        const QFileInfo info(path);
+        if (info.isFile() && info.isExecutable()) {
+            QProcess::startDetached(info.canonicalFilePath(), {});
+            return;
+        }
+    }
+}
 } // namespace
 
 void AgentClient::NotifyVisible(bool visible)
@@ -47,6 +62,23 @@ void AgentClient::NotifyVisible(bool visible)
     // Messages on one connection arrive in order: the agent sees the lease change first.
     // Sent at once (not coalesced): the process may be about to quit.
     sendNudge();
+}
+
+void AgentClient::EnsureRunning()
+{
+    if (qEnvironmentVariableIsSet("VELMORA_NO_AGENT_START")) return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("StartServiceByName"));
+    m.setArguments({QString::fromLatin1(AgentService), 0u});
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(m));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [](QDBusPendingCallWatcher* w) {
+        // No service file for the agent (not installed): start the program itself; a second
+        // agent in the same session exits at once.
+        if (w->isError()) startAgentBesideApp();
+        w->deleteLater();
+    });
 }
 
 void AgentClient::Nudge()

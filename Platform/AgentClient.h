@@ -23,6 +23,10 @@ public:
     static void NotifyVisible(bool visible);
     // Asks the agent to re-read the schedule now (coalesced; a no-op without a session bus).
     static void Nudge();
+    // Makes sure an agent runs in this session: D-Bus activation (installed service file) first,
+    // else the velmora-agent program installed beside this one or in the build tree.
+    // Does nothing without a session bus or with VELMORA_NO_AGENT_START set.
+    static void EnsureRunning();
 };
 
 } // namespace Platform

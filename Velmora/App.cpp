@@ -8,6 +8,7 @@
 #include "AlarmOps/PreferenceOps.h"
 #include "Helpers/Dialogs.h"
 #include "Helpers/FileManager.h"
+#include "Platform/AgentClient.h"
 #include "Platform/Globalization.h"
 #include "Platform/Telemetry.h"
 
@@ -103,6 +104,9 @@ void App::OnLaunched(ApplicationExecutionState previousState, bool loadWindow)
             }
         }
     }
+
+    // The agent rings the alarms while the window is hidden or closed.
+    if (loadWindow) Platform::AgentClient::EnsureRunning();
 
     // 3.-5. The window with the main page, once.
     if (loadWindow && !m_engine) createWindow();
