@@ -1,14 +1,37 @@
 // Stand-in for the app in integration tests.
 //   velmora_test_app lease            holds the visibility lease until killed
 //   velmora_test_app toast SECS TITLE BODY   schedules a toast SECS seconds ahead, then exits
-//   velmora_test_app hide ISO-TIME TITLE     shows, hands a toast due at ISO-TIME over, hides, stays
+//   velmora_test_app hide TITLE       prints "ready", reads an ISO time from stdin, shows, hands a
+//                                     toast due then over, hides, prints "hidden", stays
+// "lease" and "hidden" are printed only once the bus has handled the lease calls, so a test that
+// kills the process after reading them knows the agent was told.
 #include "Notifications/ToastManager.h"
 #include "Platform/AgentClient.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QTimer>
 #include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+// Messages of one connection are sent and handled in order: once the bus answers this call,
+// every call queued before it (lease requests, nudges) has reached the bus.
+bool flushBus()
+{
+    const QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                          QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+    return QDBusConnection::sessionBus().call(m, QDBus::Block, 30000).type() == QDBusMessage::ReplyMessage;
+}
+
+void say(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -16,8 +39,8 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     if (args.size() >= 2 && args[1] == QLatin1String("lease")) {
         Platform::AgentClient::NotifyVisible(true);
-        std::printf("lease\n");
-        std::fflush(stdout);
+        if (!flushBus()) return 1;
+        say("lease");
         return app.exec();
     }
     if (args.size() >= 5 && args[1] == QLatin1String("toast")) {
@@ -27,16 +50,21 @@ int main(int argc, char* argv[])
         QTimer::singleShot(500, &app, &QCoreApplication::quit);   // lets the nudge leave
         return app.exec();
     }
-    if (args.size() >= 4 && args[1] == QLatin1String("hide")) {
+    if (args.size() >= 3 && args[1] == QLatin1String("hide")) {
+        // The due time is read once the process is up, so a slow start does not eat into it.
+        say("ready");
+        std::string line;
+        if (!std::getline(std::cin, line)) return 1;
+        const QDateTime due = QDateTime::fromString(QString::fromStdString(line).trimmed(), Qt::ISODateWithMs);
+        if (!due.isValid()) return 2;
         Platform::AgentClient::NotifyVisible(true);
         Notifications::ToastManager::CreateNewScheduledToastNotification(
-            QStringLiteral("901"), QDateTime::fromString(args[2], Qt::ISODateWithMs), args[3], QString(), QString(),
-            Notifications::SnoozeInterval::FiveMins, 1, QString());
+            QStringLiteral("901"), due, args[2], QString(), QString(), Notifications::SnoozeInterval::FiveMins, 1, QString());
         Platform::AgentClient::NotifyVisible(false);
-        std::printf("hidden\n");
-        std::fflush(stdout);
+        if (!flushBus()) return 1;
+        say("hidden");
         return app.exec();
     }
-    std::fprintf(stderr, "usage: velmora_test_app lease | toast SECS TITLE BODY | hide ISO-TIME TITLE\n");
+    std::fprintf(stderr, "usage: velmora_test_app lease | toast SECS TITLE BODY | hide TITLE\n");
     return 2;
 }

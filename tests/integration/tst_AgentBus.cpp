@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 
 using namespace Platform;
@@ -150,6 +151,20 @@ int countFor(const FakeNotificationServer& s, const QString& summary)
     return n;
 }
 
+// Waits until the process prints `line` (the stand-in app's progress reports).
+bool waitForLine(QProcess& p, const QByteArray& line, int timeoutMs = 30000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        while (p.canReadLine()) {
+            if (p.readLine().trimmed() == line) return true;
+        }
+        if (p.state() != QProcess::Running) return false;
+        p.waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 1, 1000)));
+    }
+    return false;
+}
+
 } // namespace
 
 class TestAgentBus : public QObject {
@@ -250,7 +265,8 @@ private slots:
     {
         QProcess app;
         app.start(qEnvironmentVariable("VELMORA_TEST_APP"), {"lease"});
-        QVERIFY(app.waitForStarted(10000));
+        QVERIFY(app.waitForStarted(30000));
+        QVERIFY(waitForLine(app, "lease"));
         QTRY_VERIFY_WITH_TIMEOUT(agentProperty("AppVisible").toBool(), 15000);
 
         // A toast due while the app is visible is left to the app.
@@ -260,12 +276,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Platform::ToastNotificationManager::CreateToastNotifier().GetScheduledToastNotifications().isEmpty(), 15000);
         QVERIFY(!lastFor(m_server, "Rung by the app"));
 
-        // An alarm at the next whole minute of the agent's clock, which is moved to 3 s before it.
-        QDateTime now = advanceAgent(0);
+        // An alarm at the next whole minute of the agent's clock, which is then moved to a few
+        // seconds before it (measured after the alarm was written, which may take a while).
+        const QDateTime now = advanceAgent(0);
         QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()));
-        minute = minute.addSecs(now.time().second() > 45 ? 120 : 60);
+        minute = minute.addSecs(now.time().second() > 40 ? 120 : 60);
         putAlarm("52", minute, "tone.wav");
-        advanceAgent(now.secsTo(minute) - 3);
+        const QDateTime written = advanceAgent(0);
+        QVERIFY2(written.secsTo(minute) > 5, qPrintable(written.toString(Qt::ISODateWithMs)));
+        const QDateTime moved = advanceAgent(written.msecsTo(minute) / 1000 - 5);
+        QVERIFY2(moved < minute, qPrintable(moved.toString(Qt::ISODateWithMs)));
         ::kill(pid_t(app.processId()), SIGKILL);
         app.waitForFinished(5000);
         QTRY_VERIFY_WITH_TIMEOUT(!agentProperty("AppVisible").toBool(), 10000);
@@ -278,12 +298,15 @@ private slots:
     // Hidden (alarms handed over, lease given up) and then killed: the alarm still rings.
     void appKilledWhileHiddenStillGetsItsAlarm()
     {
-        const QDateTime due = advanceAgent(0).addSecs(4);
         QProcess app;
-        app.start(qEnvironmentVariable("VELMORA_TEST_APP"), {"hide", due.toString(Qt::ISODateWithMs), "Handed over"});
-        QVERIFY(app.waitForStarted(10000));
-        QVERIFY(app.waitForReadyRead(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(Notifications::ToastManager::ToastNotificationExists("901"), 10000);
+        app.start(qEnvironmentVariable("VELMORA_TEST_APP"), {"hide", "Handed over"});
+        QVERIFY(app.waitForStarted(30000));
+        QVERIFY(waitForLine(app, "ready"));
+        // The due time is taken once the app is up; "hidden" comes once the bus has its lease calls.
+        const QDateTime due = advanceAgent(0).addSecs(4);
+        app.write(due.toString(Qt::ISODateWithMs).toLatin1() + '\n');
+        QVERIFY(waitForLine(app, "hidden"));
+        QVERIFY(Notifications::ToastManager::ToastNotificationExists("901"));
         ::kill(pid_t(app.processId()), SIGKILL);
         app.waitForFinished(5000);
         QVERIFY(!lastFor(m_server, "Handed over"));
