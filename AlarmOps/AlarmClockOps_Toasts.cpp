@@ -7,6 +7,7 @@
 #include "Notifications/ToastManager.h"
 #include "Platform/AgentClient.h"
 #include "Platform/Clock.h"
+#include "Platform/ToastNotifier.h"
 
 #include <QSet>
 
@@ -106,7 +107,15 @@ void AlarmToastOps::StartToastNotifications()
 void AlarmToastOps::StopToastNotifications()
 {
     Platform::AgentClient::NotifyVisible(true);
-    for (const Alarm& a : AlarmClockOps::GetAllAlarms()) Notifications::ToastManager::DeleteScheduledToastNotification(a.AlarmId);
+    // Called after every minute check: the schedule is listed once and every toast whose
+    // identifier belongs to an alarm (a regular alarm or its snoozed copy) is withdrawn.
+    QSet<QString> ids;
+    for (const Alarm& a : AlarmClockOps::GetAllAlarms()) ids.insert(a.AlarmId);
+    if (ids.isEmpty()) return;
+    Platform::ToastNotifier notifier = Platform::ToastNotificationManager::CreateToastNotifier();
+    for (const Platform::ScheduledToastNotification& t : notifier.GetScheduledToastNotifications()) {
+        if (ids.contains(t.Id())) notifier.RemoveFromSchedule(t);
+    }
 }
 
 void AlarmToastOps::TestToastNotification(Models::Alarm& alarm)

@@ -98,6 +98,30 @@ private slots:
         QCOMPARE(::scheduled(), QStringList{});
     }
 
+    // Only toasts whose identifier is an alarm's are withdrawn, all of them; others stay.
+    void stopWithdrawsAlarmToastsOnly()
+    {
+        TestSupport::TempDataDir dir;
+        TestSupport::ScopedManualClock clock(QDateTime(kSaturday, QTime(6, 0)));
+        const QString a = addAlarm(QTime(7, 0), "Daily");
+        const QString b = addAlarm(QTime(8, 0), "Daily");
+        ToastNotifier notifier = ToastNotificationManager::CreateToastNotifier();
+        QDomDocument xml;
+        xml.setContent(QStringLiteral("<toast/>"));
+        auto add = [&](const QString& id, const QTime& at) {
+            ScheduledToastNotification t(xml, QDateTime(kSaturday, at));
+            t.SetId(id);
+            notifier.AddToSchedule(t);
+        };
+        add(a, QTime(7, 0));
+        add("other", QTime(7, 30));
+        add(b, QTime(8, 0));
+        add(a, QTime(9, 5));   // a snoozed copy shares the alarm's identifier
+        add("", QTime(9, 10));
+        AlarmOps::AlarmToastOps::StopToastNotifications();
+        QCOMPARE(::scheduled(), (QStringList{"other@2026-12-19 07:30:00", "@2026-12-19 09:10:00"}));
+    }
+
     void allAlarmsDisabledHandsOverNothing()
     {
         TestSupport::TempDataDir dir;
