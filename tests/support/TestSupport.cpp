@@ -18,6 +18,16 @@ ScopedManualClock::ScopedManualClock(const QDateTime& start) : m_clock(std::make
 
 ScopedManualClock::~ScopedManualClock() { Platform::Clock::Install(nullptr); }
 
+const QStringList PreferenceKeysInTableOrder = {
+    "Use12HourFormat", "ShowSeconds", "BackgroundOpacity", "ShowFullDate", "ForegroundColor", "ForegroundOpacity",
+    "ImageChangeDelay", "ShowWeather", "Unit", "WeatherIconColor", "ShowFeeds", "RSSFeedCategoryId", "FeedType",
+    "FBLongDurationToken", "FeedChangeDelay", "OnlineFeedRefreshInterval", "AllAlarmsDisabled", "FadeInAlarmVolume",
+    "AutoDismissAlarmAfterSecs", "IsAutoDismissEnabled", "AlarmFadeInDuration", "ShowExchangeRateInReverse",
+    "CustomFeedUrl", "RadioPlaylistId", "CurrentRadioStationId", "ClockStyle", "SingleBackgroundColor", "Theme",
+    "ClockBrightness", "ClockSize", "Playlist", "ShufflePlaylist", "LoopPlaylist", "SleepInTime", "PlaySleepMusic",
+    "ShuffleSleepMusic", "SleepPlaylist", "SleepRadioStationId", "SleepTo", "IsMusicMode", "SleepClockBrightness",
+    "SleepClockSize", "SleepClockStyle", "SleepClockColor", "HomeCity", "HomeCountryCode", "HomeTimeZoneId"};
+
 QString FixturePath(const QString& relative)
 {
     return qEnvironmentVariable("VELMORA_TEST_FIXTURES") + QLatin1Char('/') + relative;

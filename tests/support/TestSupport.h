@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -28,6 +29,10 @@ public:
 private:
     std::unique_ptr<Platform::ManualClock> m_clock;
 };
+
+// The 47 keys of the stored preferences in the order the writer stores them (the last three,
+// the home location, are left out while they hold no text).
+extern const QStringList PreferenceKeysInTableOrder;
 
 // Path of a file under tests/fixtures.
 QString FixturePath(const QString& relative);

@@ -21,17 +21,7 @@ using AlarmOps::PreferenceOps;
 
 namespace {
 
-// The preference keys in the order the writer stores them. The last three (home location)
-// hold no value on a first start, and a missing text leaves its key out.
-const QStringList kTableKeys = {
-    "Use12HourFormat", "ShowSeconds", "BackgroundOpacity", "ShowFullDate", "ForegroundColor", "ForegroundOpacity",
-    "ImageChangeDelay", "ShowWeather", "Unit", "WeatherIconColor", "ShowFeeds", "RSSFeedCategoryId", "FeedType",
-    "FBLongDurationToken", "FeedChangeDelay", "OnlineFeedRefreshInterval", "AllAlarmsDisabled", "FadeInAlarmVolume",
-    "AutoDismissAlarmAfterSecs", "IsAutoDismissEnabled", "AlarmFadeInDuration", "ShowExchangeRateInReverse",
-    "CustomFeedUrl", "RadioPlaylistId", "CurrentRadioStationId", "ClockStyle", "SingleBackgroundColor", "Theme",
-    "ClockBrightness", "ClockSize", "Playlist", "ShufflePlaylist", "LoopPlaylist", "SleepInTime", "PlaySleepMusic",
-    "ShuffleSleepMusic", "SleepPlaylist", "SleepRadioStationId", "SleepTo", "IsMusicMode", "SleepClockBrightness",
-    "SleepClockSize", "SleepClockStyle", "SleepClockColor", "HomeCity", "HomeCountryCode", "HomeTimeZoneId"};
+const QStringList& kTableKeys = TestSupport::PreferenceKeysInTableOrder;
 
 class DataRoot {
 public:

@@ -16,15 +16,7 @@ using Platform::PropertyValue;
 
 namespace {
 
-const QStringList kKeysInOrder = {
-    "Use12HourFormat", "ShowSeconds", "BackgroundOpacity", "ShowFullDate", "ForegroundColor", "ForegroundOpacity",
-    "ImageChangeDelay", "ShowWeather", "Unit", "WeatherIconColor", "ShowFeeds", "RSSFeedCategoryId", "FeedType",
-    "FBLongDurationToken", "FeedChangeDelay", "OnlineFeedRefreshInterval", "AllAlarmsDisabled", "FadeInAlarmVolume",
-    "AutoDismissAlarmAfterSecs", "IsAutoDismissEnabled", "AlarmFadeInDuration", "ShowExchangeRateInReverse",
-    "CustomFeedUrl", "RadioPlaylistId", "CurrentRadioStationId", "ClockStyle", "SingleBackgroundColor", "Theme",
-    "ClockBrightness", "ClockSize", "Playlist", "ShufflePlaylist", "LoopPlaylist", "SleepInTime", "PlaySleepMusic",
-    "ShuffleSleepMusic", "SleepPlaylist", "SleepRadioStationId", "SleepTo", "IsMusicMode", "SleepClockBrightness",
-    "SleepClockSize", "SleepClockStyle", "SleepClockColor", "HomeCity", "HomeCountryCode", "HomeTimeZoneId"};
+const QStringList& kKeysInOrder = TestSupport::PreferenceKeysInTableOrder;
 
 const QStringList kOptionalKeys = {"AutoDismissAlarmAfterSecs", "IsAutoDismissEnabled", "CustomFeedUrl", "ClockStyle",
                                    "SingleBackgroundColor", "ClockSize", "Playlist", "SleepPlaylist",
