@@ -62,6 +62,16 @@ void AgentClient::NotifyVisible(bool visible)
     // Messages on one connection arrive in order: the agent sees the lease change first.
     // Sent at once (not coalesced): the process may be about to quit.
     sendNudge();
+    if (!visible) {
+        // The window is going away (possibly the process too): one round trip to the bus daemon
+        // (not to the agent) makes sure the release and the nudge have left this process.
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected()) {
+            QDBusMessage ping = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                               QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+            bus.call(ping, QDBus::Block, 2000);
+        }
+    }
 }
 
 void AgentClient::EnsureRunning()
