@@ -10,7 +10,19 @@
 #include <QtEndian>
 #include <cmath>
 
+#include "AlarmOps/Models/Alarm.h"
+#include <QList>
+#include <QStringList>
+
 namespace AlarmTest {
+
+// The titles of a query's answer in order, snoozed copies marked "(SZ)".
+inline QStringList Titles(const QList<AlarmOps::Models::Alarm>& list)
+{
+    QStringList t;
+    for (const auto& a : list) t << a.Title + (a.Type == AlarmOps::Models::Enums::AlarmType::Snoozed ? "(SZ)" : "");
+    return t;
+}
 
 // A 16-bit mono PCM WAV with a sine tone.
 inline QByteArray MakeWav(double seconds, double freq = 440.0, int rate = 8000)

@@ -5,6 +5,7 @@
 #include "AlarmOps/Models/Preferences.h"
 #include "Platform/Clock.h"
 #include "Platform/LocalSettings.h"
+#include "AlarmTestUtil.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -30,12 +31,7 @@ Alarm daily(const QString& title, const QDateTime& t)
     return a;
 }
 
-QStringList titles(const QList<Alarm>& list)
-{
-    QStringList t;
-    for (const Alarm& a : list) t << a.Title + (a.Type == AlarmType::Snoozed ? "(SZ)" : "");
-    return t;
-}
+QStringList titles(const QList<Alarm>& list) { return AlarmTest::Titles(list); }
 } // namespace
 
 class TestAlarmDst : public QObject {

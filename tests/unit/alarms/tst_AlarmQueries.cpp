@@ -4,6 +4,7 @@
 #include "Platform/Clock.h"
 #include "Platform/LocalSettings.h"
 #include "Platform/PropertyValue.h"
+#include "AlarmTestUtil.h"
 #include "TestSupport.h"
 
 #include <QLocale>
@@ -50,12 +51,7 @@ Alarm snoozeCopy(Alarm a, const QDateTime& until)
     return a;
 }
 
-QStringList titles(const QList<Alarm>& list)
-{
-    QStringList t;
-    for (const Alarm& a : list) t << a.Title + (a.Type == AlarmType::Snoozed ? "(SZ)" : "");
-    return t;
-}
+QStringList titles(const QList<Alarm>& list) { return AlarmTest::Titles(list); }
 } // namespace
 
 class TestAlarmQueries : public QObject {
