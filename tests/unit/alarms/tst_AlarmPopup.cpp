@@ -45,6 +45,15 @@ QString textOf(QObject* root, const char* name)
     QObject* o = root->findChild<QObject*>(name);
     return o ? o->property("text").toString() : QString("<missing>");
 }
+// The next screen gets this backend as its light sensor; later ones find none.
+void offerSensorOnce(Platform::TestLightSensorBackend* backend, bool& handedOut)
+{
+    Platform::LightSensor::SetBackendFactoryForTesting([backend, &handedOut]() -> std::unique_ptr<Platform::LightSensorBackend> {
+        if (handedOut) return nullptr;
+        handedOut = true;
+        return std::unique_ptr<Platform::LightSensorBackend>(backend);
+    });
+}
 } // namespace
 
 class TestAlarmPopup : public QObject {
@@ -230,11 +239,7 @@ private slots:
         auto* backend = new Platform::TestLightSensorBackend(10.0f, 20);
         QPointer<Platform::TestLightSensorBackend> guard(backend);
         bool handedOut = false;
-        Platform::LightSensor::SetBackendFactoryForTesting([&]() -> std::unique_ptr<Platform::LightSensorBackend> {
-            if (handedOut) return nullptr;
-            handedOut = true;
-            return std::unique_ptr<Platform::LightSensorBackend>(backend);
-        });
+        offerSensorOnce(backend, handedOut);
         TestSupport::TempDataDir dir;
         TestSupport::ScopedManualClock clock(kStart);
         Alarm a = makeAlarm();
@@ -260,11 +265,7 @@ private slots:
     {
         auto* backend = new Platform::TestLightSensorBackend(10.0f);
         bool handedOut = false;
-        Platform::LightSensor::SetBackendFactoryForTesting([&]() -> std::unique_ptr<Platform::LightSensorBackend> {
-            if (handedOut) return nullptr;
-            handedOut = true;
-            return std::unique_ptr<Platform::LightSensorBackend>(backend);
-        });
+        offerSensorOnce(backend, handedOut);
         TestSupport::TempDataDir dir;
         TestSupport::ScopedManualClock clock(kStart);
         Alarm a = makeAlarm();
