@@ -4,6 +4,8 @@
 #include "Platform/DispatcherTimer.h"
 #include "Platform/Errors.h"
 
+#include <QPointer>
+
 namespace Helpers {
 
 namespace {
@@ -22,29 +24,109 @@ void requirePositive(qint64 intervalMs)
 }
 } // namespace
 
-ClockTimer::ClockTimer(qint64 intervalMs, QObject* parent) : QObject(parent), m_timer(nullptr), m_step(intervalMs)
+// The one dispatcher timer behind every wall-clock-aligned ClockTimer: armed for the earliest
+// due tick among the running ones; one wake-up serves all that are due.
+class SharedWallClockTimer : public QObject {
+public:
+    static SharedWallClockTimer& Instance()
+    {
+        static auto* instance = new SharedWallClockTimer();   // lives as long as the process
+        return *instance;
+    }
+
+    void Add(ClockTimer* t)
+    {
+        if (!m_timers.contains(t)) m_timers.append(t);
+        rearm();
+    }
+    void Remove(ClockTimer* t)
+    {
+        m_timers.removeAll(t);
+        if (!m_dispatching) rearm();
+    }
+    // A running member changed its schedule.
+    void Changed()
+    {
+        if (!m_dispatching) rearm();
+    }
+    qint64 WakeUps() const { return m_wakeUps; }
+
+private:
+    SharedWallClockTimer() { connect(&m_timer, &Platform::DispatcherTimer::Tick, this, &SharedWallClockTimer::onTick); }
+
+    void rearm()
+    {
+        m_timer.Stop();
+        if (m_timers.isEmpty()) return;
+        qint64 due = m_timers.first()->m_nextTick;
+        for (ClockTimer* t : std::as_const(m_timers)) due = qMin(due, t->m_nextTick);
+        const qint64 left = due - wallNow();
+        m_timer.SetInterval(left > 0 ? left : 0);
+        m_timer.Start();   // (re)binds to the clock installed now
+    }
+
+    void onTick()
+    {
+        ++m_wakeUps;
+        m_dispatching = true;
+        // A handler may stop, start or delete members: walk a guarded copy.
+        QList<QPointer<ClockTimer>> members;
+        for (ClockTimer* t : std::as_const(m_timers)) members.append(t);
+        for (const QPointer<ClockTimer>& t : members)
+            if (t && m_timers.contains(t.data())) t->onTimerTick();
+        m_dispatching = false;
+        rearm();
+    }
+
+    Platform::DispatcherTimer m_timer;
+    QList<ClockTimer*> m_timers;
+    bool m_dispatching = false;
+    qint64 m_wakeUps = 0;
+};
+
+ClockTimer::ClockTimer(qint64 intervalMs, QObject* parent) : ClockTimer(intervalMs, Phase::FromStart, parent) {}
+
+ClockTimer::ClockTimer(qint64 intervalMs, Phase phase, QObject* parent)
+    : QObject(parent), m_timer(nullptr), m_aligned(phase == Phase::WallClock), m_step(intervalMs)
 {
     requirePositive(intervalMs);
+    if (m_aligned) return;
     m_timer = new Platform::DispatcherTimer(this);
     connect(m_timer, &Platform::DispatcherTimer::Tick, this, &ClockTimer::onTimerTick);
 }
 
-ClockTimer::~ClockTimer() = default;
+ClockTimer::~ClockTimer()
+{
+    if (m_sharedRunning) SharedWallClockTimer::Instance().Remove(this);
+}
 
-bool ClockTimer::IsRunning() const { return m_timer->IsEnabled(); }
+qint64 ClockTimer::SharedWakeUpsForTesting() { return SharedWallClockTimer::Instance().WakeUps(); }
+
+bool ClockTimer::IsRunning() const { return m_aligned ? m_sharedRunning : m_timer->IsEnabled(); }
 
 void ClockTimer::Start()
 {
     const qint64 now = wallNow();
-    m_nextTick = now + (m_step - floorMod(m_nextTick, m_step));
+    // Aligned: the next whole step of the wall clock (the phase is always 0).
+    m_nextTick = now + (m_step - floorMod(m_aligned ? now : m_nextTick, m_step));
     m_wallMinusMono = now - monoNow();
+    if (m_aligned) {
+        m_sharedRunning = true;
+        SharedWallClockTimer::Instance().Add(this);
+        return;
+    }
     rearm();
     m_timer->Start();
 }
 
 void ClockTimer::Stop()
 {
-    m_timer->Stop();
+    if (m_aligned) {
+        if (m_sharedRunning) SharedWallClockTimer::Instance().Remove(this);
+        m_sharedRunning = false;
+    } else {
+        m_timer->Stop();
+    }
     m_nextTick = floorMod(wallNow(), m_step);
 }
 
@@ -52,9 +134,9 @@ void ClockTimer::Reset()
 {
     m_n = 0;
     if (IsRunning()) {
-        // A running timer starts a fresh schedule one step from now.
+        // A running timer starts a fresh schedule one step from now (aligned: the next whole step).
         const qint64 now = wallNow();
-        m_nextTick = now + m_step;
+        m_nextTick = now + m_step - (m_aligned ? floorMod(now, m_step) : 0);
         m_wallMinusMono = now - monoNow();
         rearm();
     } else {
@@ -77,8 +159,10 @@ void ClockTimer::onTimerTick()
     const qint64 mono = monoNow();
     const qint64 offset = now - mono;
     const qint64 drift = offset - m_wallMinusMono;
+    // An aligned timer shows the wall clock: it re-phases at half a step already.
+    const qint64 limit = m_aligned ? m_step / 2 : 2 * m_step;
 
-    if (drift > 2 * m_step || drift < -2 * m_step) {
+    if (drift > limit || drift < -limit) {
         // The wall clock was set (DST change, new time zone, user): judge the due tick by the
         // monotonic clock, raise at most one, and continue on the old phase from now on.
         const bool due = mono >= m_nextTick - m_wallMinusMono;
@@ -103,6 +187,10 @@ void ClockTimer::onTimerTick()
 
 void ClockTimer::rearm()
 {
+    if (m_aligned) {
+        if (m_sharedRunning) SharedWallClockTimer::Instance().Changed();
+        return;
+    }
     const qint64 left = m_nextTick - wallNow();
     m_timer->SetInterval(left > 0 ? left : 0);
 }

@@ -1,4 +1,5 @@
 #include "Platform/AppInfo.h"
+#include "Platform/GraphicsChoice.h"
 #include "Velmora/App.h"
 
 #include <QGuiApplication>
@@ -22,6 +23,7 @@ int Main(int argc, char* argv[])
     }
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_UNIVERSAL_THEME")) qputenv("QT_QUICK_CONTROLS_UNIVERSAL_THEME", "Dark");
     QGuiApplication app(argc, argv);
+    Platform::GraphicsChoice::ApplyBeforeFirstWindow();
     QGuiApplication::setApplicationName(QStringLiteral("velmora"));
     QGuiApplication::setApplicationDisplayName(Platform::AppInfo::Name());
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));

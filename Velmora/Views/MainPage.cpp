@@ -33,7 +33,7 @@ void startAnimation(QObject* animation)
 }
 } // namespace
 
-MainPage::MainPage(QQuickItem* parent) : QQuickItem(parent), _mainTimer(std::make_unique<Helpers::ClockTimer>(1000))
+MainPage::MainPage(QQuickItem* parent) : QQuickItem(parent), _mainTimer(std::make_unique<Helpers::ClockTimer>(1000, Helpers::ClockTimer::Phase::WallClock))
 {
     connect(_mainTimer.get(), &Helpers::ClockTimer::Tick, this, &MainPage::MainTimer_Tick);
     App::RegisterMainPage(this);

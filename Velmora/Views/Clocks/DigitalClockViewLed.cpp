@@ -37,7 +37,7 @@ QTime now() { return Platform::Clock::Current().Now().time(); }
 } // namespace
 
 DigitalClockViewLed::DigitalClockViewLed(QQuickItem* parent)
-    : SubViewBase(parent), m_timer(std::make_unique<Helpers::ClockTimer>(1000))
+    : SubViewBase(parent), m_timer(std::make_unique<Helpers::ClockTimer>(1000, Helpers::ClockTimer::Phase::WallClock))
 {
     connect(m_timer.get(), &Helpers::ClockTimer::Tick, this, &DigitalClockViewLed::Timer_Tick);
 }

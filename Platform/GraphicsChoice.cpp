@@ -1,0 +1,93 @@
+#include "Platform/GraphicsChoice.h"
+#include "Platform/Log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+namespace Platform {
+
+namespace {
+// Platform plugins that never present through a GPU.
+bool isSoftwareOnlyPlatform(const QString& platform)
+{
+    static const QStringList names = {QStringLiteral("offscreen"), QStringLiteral("minimal"), QStringLiteral("vnc"),
+                                      QStringLiteral("linuxfb"), QStringLiteral("vkkhrdisplay")};
+    return names.contains(platform.section(QLatin1Char(':'), 0, 0).trimmed().toLower());
+}
+
+bool truthy(const QByteArray& v)
+{
+    const QByteArray t = v.trimmed().toLower();
+    return !t.isEmpty() && t != "0" && t != "false" && t != "no";
+}
+} // namespace
+
+bool GraphicsChoice::IsSoftwareDriver(const QString& driver)
+{
+    // vgem/vkms: virtual; the rest are virtual-machine or display-only adapters without a 3D
+    // engine of their own (Mesa draws through llvmpipe on them).
+    static const QStringList names = {QStringLiteral("vgem"),        QStringLiteral("vkms"),
+                                      QStringLiteral("virtio_gpu"),  QStringLiteral("virtio-gpu"),
+                                      QStringLiteral("qxl"),         QStringLiteral("bochs"),
+                                      QStringLiteral("bochs-drm"),   QStringLiteral("cirrus"),
+                                      QStringLiteral("cirrus-qemu"), QStringLiteral("vboxvideo"),
+                                      QStringLiteral("hyperv_drm"),  QStringLiteral("simpledrm"),
+                                      QStringLiteral("udl"),         QStringLiteral("evdi"),
+                                      QStringLiteral("ast"),         QStringLiteral("mgag200")};
+    return names.contains(driver.trimmed().toLower());
+}
+
+GraphicsChoice::Backend GraphicsChoice::Choose(const Probe& probe)
+{
+    if (!probe.QuickBackend.trimmed().isEmpty() || !probe.RhiBackend.trimmed().isEmpty()) return Backend::UserChoice;
+    if (isSoftwareOnlyPlatform(probe.Platform) || probe.SoftwareGlForced) return Backend::Software;
+    for (const RenderNode& node : probe.RenderNodes) {
+        // A node whose driver cannot be read is taken for hardware (a driver we do not know).
+        if (!IsSoftwareDriver(node.Driver)) return Backend::OpenGL;
+    }
+    return Backend::Software;
+}
+
+GraphicsChoice::Probe GraphicsChoice::Detect(const QString& platformName, const QString& drmRoot)
+{
+    Probe p;
+    p.QuickBackend = qEnvironmentVariable("QT_QUICK_BACKEND");
+    if (p.QuickBackend.isEmpty()) p.QuickBackend = qEnvironmentVariable("QMLSCENE_DEVICE");
+    p.RhiBackend = qEnvironmentVariable("QSG_RHI_BACKEND");
+    p.Platform = platformName;
+    p.SoftwareGlForced = truthy(qgetenv("LIBGL_ALWAYS_SOFTWARE"));
+    const QDir dir(drmRoot);
+    for (const QString& name : dir.entryList({QStringLiteral("renderD*")}, QDir::AllEntries | QDir::System)) {
+        const QFileInfo driver(dir.filePath(name + QStringLiteral("/device/driver")));
+        p.RenderNodes.append({name, QFileInfo(driver.symLinkTarget()).fileName()});
+    }
+    return p;
+}
+
+const char* GraphicsChoice::Name(Backend b)
+{
+    switch (b) {
+    case Backend::UserChoice: return "user choice";
+    case Backend::Software: return "software";
+    case Backend::OpenGL: return "opengl";
+    }
+    return "?";
+}
+
+GraphicsChoice::Backend GraphicsChoice::ApplyBeforeFirstWindow()
+{
+    // A frame requested by a change renders in the same wake-up (Qt waits 5 ms by default).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    const Probe probe = Detect(QGuiApplication::platformName());
+    const Backend b = Choose(probe);
+    if (b == Backend::Software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (b == Backend::OpenGL) QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    qCDebug(Log::Render(), "renderer: %s (platform %s, %lld render node(s))", Name(b), qPrintable(probe.Platform),
+            static_cast<long long>(probe.RenderNodes.size()));
+    return b;
+}
+
+} // namespace Platform
