@@ -5,14 +5,13 @@
 
 namespace Platform {
 
-MediaElement::MediaElement(QObject* parent) : QObject(parent), m_player(nullptr), m_output(new QAudioOutput(this))
-{
-    m_output->setVolume(float(m_volume));
-    newPlayer();
-}
+// Nothing of the multimedia stack is created until a source is set: an element that never
+// plays costs nothing.
+MediaElement::MediaElement(QObject* parent) : QObject(parent), m_player(nullptr), m_output(nullptr) {}
 
 MediaElement::~MediaElement()
 {
+    if (!m_player) return;
     m_player->disconnect(this);
     m_player->stop();
 }
@@ -21,6 +20,10 @@ MediaElement::~MediaElement()
 // (a late error, an end of media) is taken for the new one.
 void MediaElement::newPlayer()
 {
+    if (!m_output) {
+        m_output = new QAudioOutput(this);
+        m_output->setVolume(float(m_volume));
+    }
     if (m_player) {
         m_player->disconnect(this);
         m_player->stop();
@@ -40,8 +43,8 @@ void MediaElement::SetSource(const QUrl& source)
 {
     m_wantPlay = m_autoPlay;
     m_lastError.clear();
-    // A fresh player: the same address is really opened again.
-    newPlayer();
+    // A fresh player: the same address is really opened again. Closing needs none.
+    if (!source.isEmpty() || m_player) newPlayer();
     m_source = source;
     if (source.isEmpty()) {
         m_state = State::Closed;
@@ -60,7 +63,7 @@ void MediaElement::SetVolume(double v)
     v = qBound(0.0, v, 1.0);
     if (v == m_volume) return;
     m_volume = v;
-    m_output->setVolume(float(v));
+    if (m_output) m_output->setVolume(float(v));
     emit VolumeChanged();
 }
 
@@ -68,7 +71,7 @@ void MediaElement::SetPlaybackRate(double rate)
 {
     m_rate = qMax(0.0, rate);
     if (m_rate > 0) {
-        m_player->setPlaybackRate(m_rate);
+        if (m_player) m_player->setPlaybackRate(m_rate);
         m_wantPlay = true;
     }
     applyPlayState();
@@ -77,7 +80,7 @@ void MediaElement::SetPlaybackRate(double rate)
 void MediaElement::SetIsLooping(bool on)
 {
     m_looping = on;
-    m_player->setLoops(on ? QMediaPlayer::Infinite : 1);
+    if (m_player) m_player->setLoops(on ? QMediaPlayer::Infinite : 1);
 }
 
 void MediaElement::Play()
@@ -89,25 +92,27 @@ void MediaElement::Play()
 void MediaElement::Pause()
 {
     m_wantPlay = false;
-    m_player->pause();
+    if (m_player) m_player->pause();
 }
 
 void MediaElement::Stop()
 {
     m_wantPlay = false;
-    m_player->stop();
+    if (m_player) m_player->stop();
 }
 
 bool MediaElement::IsPlaying() const
 {
-    return m_rate > 0 && m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_rate > 0 && m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
-qint64 MediaElement::PositionMs() const { return m_player->position(); }
+qint64 MediaElement::PositionMs() const { return m_player ? m_player->position() : 0; }
+
+bool MediaElement::IsMultimediaCreated() const { return m_player || m_output; }
 
 void MediaElement::applyPlayState()
 {
-    if (m_state != State::Opened) return;   // played once opened
+    if (m_state != State::Opened || !m_player) return;   // played once opened
     if (m_wantPlay && m_rate > 0) {
         if (m_player->playbackState() != QMediaPlayer::PlayingState) m_player->play();
     } else if (m_player->playbackState() == QMediaPlayer::PlayingState) {

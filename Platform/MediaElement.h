@@ -51,6 +51,8 @@ public:
     bool IsPlaying() const;
     qint64 PositionMs() const;
     QString LastError() const { return m_lastError; }
+    // True once the player and the audio output exist (the first source set).
+    bool IsMultimediaCreated() const;
 
 signals:
     void MediaOpened();

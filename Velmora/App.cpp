@@ -10,6 +10,7 @@
 #include "Helpers/FileManager.h"
 #include "Platform/AgentClient.h"
 #include "Platform/Globalization.h"
+#include "Platform/Log.h"
 #include "Platform/Telemetry.h"
 
 #include <QCoroSignal>
@@ -19,6 +20,7 @@
 #include <QQuickWindow>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
@@ -81,11 +83,12 @@ void App::UnregisterMainPage(MainPage* page)
 
 void App::OnLaunched(ApplicationExecutionState previousState, bool loadWindow)
 {
-    // 1. Keep the display on for the life of the process.
-    try {
-        if (!_displayRequest) _displayRequest = std::make_unique<Platform::DisplayRequest>();
-        _displayRequest->RequestActive();
-    } catch (...) {
+    // 1. Keep the display on for the life of the process (with a window: after its first frame).
+    if (!loadWindow) {
+        Platform::Log::Guard(Platform::Log::Shell(), "Keeping the display on", [this] {
+            if (!_displayRequest) _displayRequest = std::make_unique<Platform::DisplayRequest>();
+            _displayRequest->RequestActive();
+        });
     }
 
     // 2. Cold start: temporary media state, preferences, local folders.
@@ -105,11 +108,47 @@ void App::OnLaunched(ApplicationExecutionState previousState, bool loadWindow)
         }
     }
 
-    // The agent rings the alarms while the window is hidden or closed.
-    if (loadWindow) Platform::AgentClient::EnsureRunning();
-
-    // 3.-5. The window with the main page, once.
+    // 3.-5. The window with the main page, once. The agent, which rings the alarms while the
+    // window is hidden or closed, is checked once the first frame is on screen.
     if (loadWindow && !m_engine) createWindow();
+}
+
+void App::TraceStartStep(const char* step)
+{
+    qCDebug(Platform::Log::Shell(), "start step: %s", step);
+    if (s_current) emit s_current->StartStep(QString::fromLatin1(step));
+}
+
+QCoro::Task<> App::WhenFirstFrameSwapped()
+{
+    QPointer<App> app(s_current);
+    if (!app || !app->m_windowShown || app->m_firstFrameSwapped) co_return;
+    co_await qCoro(app.data(), &App::FirstFrameSwapped, std::chrono::milliseconds(3000));
+}
+
+void App::onFirstFrameSwapped()
+{
+    if (m_firstFrameSwapped) return;
+    m_firstFrameSwapped = true;
+    TraceStartStep("FirstFrameSwapped");
+    emit FirstFrameSwapped();
+    // Let the frame reach the screen before the deferred work takes the thread.
+    QMetaObject::invokeMethod(this, &App::afterFirstFrame, Qt::QueuedConnection);
+}
+
+void App::afterFirstFrame()
+{
+    if (m_afterFirstFrameDone) return;
+    m_afterFirstFrameDone = true;
+    Platform::Log::Guard(Platform::Log::Shell(), "Keeping the display on", [this] {
+        TraceStartStep("DisplayRequest");
+        if (!_displayRequest) _displayRequest = std::make_unique<Platform::DisplayRequest>();
+        _displayRequest->RequestActive();
+    });
+    Platform::Log::Guard(Platform::Log::Shell(), "Starting the agent", [] {
+        TraceStartStep("AgentEnsureRunning");
+        Platform::AgentClient::EnsureRunning();
+    });
 }
 
 void App::createWindow()
@@ -133,6 +172,15 @@ void App::createWindow()
     // Closing the window hides it first (the main page stops as when hidden), then the process ends.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) gui->setQuitOnLastWindowClosed(false);
     window->installEventFilter(this);
+    // Render thread or not, the first frame is handled on this thread.
+    connect(window, &QQuickWindow::frameSwapped, this, &App::onFirstFrameSwapped,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // A window that never shows a frame (started hidden) still gets the agent checked.
+    QTimer::singleShot(3000, this, [this] {
+        if (!m_firstFrameSwapped) qCDebug(Platform::Log::Shell(), "no frame after 3 s: starting the rest");
+        afterFirstFrame();
+    });
+    m_windowShown = true;
     window->show();
 }
 

@@ -56,12 +56,24 @@ public:
     // Call once, early in main(), after the application object exists.
     void InstallSignalHandlers();
 
+    // The main window has shown its first frame (QQuickWindow::frameSwapped). Until then only
+    // what the first frame needs runs; the keep-awake request, the agent check and audio wait.
+    bool IsFirstFrameSwapped() const { return m_firstFrameSwapped; }
+    // Returns once the first frame is swapped (at once without an app window, or after 3 s).
+    static QCoro::Task<> WhenFirstFrameSwapped();
+    // Names a start-up step as it runs (debug log "velmora.shell"; StartStep signal for tests).
+    static void TraceStartStep(const char* step);
+
     // Tests: replaces QCoreApplication::quit() at the end of Shutdown().
     static void SetQuitFunctionForTesting(std::function<void()> quit);
 
     // Window colours ("TitlebarActiveColor", "TitlebarInActiveColor").
     static QString TitlebarActiveColor() { return QStringLiteral("#1F2A44"); }
     static QString TitlebarInActiveColor() { return QStringLiteral("#2B2B2B"); }
+
+signals:
+    void FirstFrameSwapped();
+    void StartStep(const QString& step);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +82,8 @@ private:
     static QCoro::Task<int> showDialog(const QString& title, const QString& content, const QStringList& commands,
                                        int defaultIndex);
     void createWindow();
+    void onFirstFrameSwapped();
+    void afterFirstFrame();
 
     static inline App* s_current = nullptr;
     static inline QPointer<MainPage> s_mainPage;
@@ -77,4 +91,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QSocketNotifier* m_signalNotifier = nullptr;
     bool m_shuttingDown = false;
+    bool m_windowShown = false;
+    bool m_firstFrameSwapped = false;
+    bool m_afterFirstFrameDone = false;
 };

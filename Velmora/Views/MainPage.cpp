@@ -123,12 +123,17 @@ QCoro::Task<> MainPage::StartApp(bool isRestart)
         LoadNextAlarmForDisplay();
         if (!isRestart) {
             LoadMainClock(false);
+            // The rest of the first start does not change how alarms ring: it waits until the
+            // window shows its first frame.
+            co_await App::WhenFirstFrameSwapped();
+            if (cancelled()) co_return;
             DoFirstStartTasks();
             co_await RequestPermissionAndStartBgndTasks();
             if (cancelled()) co_return;
             UpdateHomeCountryCode();
             co_await reloadWeather(false);
             if (cancelled()) co_return;
+            App::TraceStartStep("InitializePlayer");
             co_await InitializePlayer();
             if (cancelled()) co_return;
             co_await StartThemes();
