@@ -1,15 +1,17 @@
 #include "Platform/GraphicsChoice.h"
-#include "Platform/Log.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
 namespace Platform {
 
 namespace {
+Q_LOGGING_CATEGORY(choiceTrace, "velmora.render.choice", QtInfoMsg)
+
 // Platform plugins that never present through a GPU.
 bool isSoftwareOnlyPlatform(const QString& platform)
 {
@@ -85,7 +87,7 @@ GraphicsChoice::Backend GraphicsChoice::ApplyBeforeFirstWindow()
     const Backend b = Choose(probe);
     if (b == Backend::Software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     if (b == Backend::OpenGL) QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    qCDebug(Log::Render(), "renderer: %s (platform %s, %lld render node(s))", Name(b), qPrintable(probe.Platform),
+    qCDebug(choiceTrace, "renderer: %s (platform %s, %lld render node(s))", Name(b), qPrintable(probe.Platform),
             static_cast<long long>(probe.RenderNodes.size()));
     return b;
 }

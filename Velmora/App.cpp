@@ -15,6 +15,7 @@
 
 #include <QCoroSignal>
 #include <QColor>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -33,6 +34,10 @@ using AlarmOps::PreferenceOps;
 using AlarmOps::Models::C;
 
 namespace {
+
+// Traces, off unless enabled ("velmora.shell.start.debug=true", "velmora.render.frames.debug=true").
+Q_LOGGING_CATEGORY(startTrace, "velmora.shell.start", QtInfoMsg)
+Q_LOGGING_CATEGORY(frameTrace, "velmora.render.frames", QtInfoMsg)
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -115,7 +120,7 @@ void App::OnLaunched(ApplicationExecutionState previousState, bool loadWindow)
 
 void App::TraceStartStep(const char* step)
 {
-    qCDebug(Platform::Log::Shell(), "start step: %s", step);
+    qCDebug(startTrace, "start step: %s", step);
     if (s_current) emit s_current->StartStep(QString::fromLatin1(step));
 }
 
@@ -177,9 +182,16 @@ void App::createWindow()
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     // A window that never shows a frame (started hidden) still gets the agent checked.
     QTimer::singleShot(3000, this, [this] {
-        if (!m_firstFrameSwapped) qCDebug(Platform::Log::Shell(), "no frame after 3 s: starting the rest");
+        if (!m_firstFrameSwapped) qCInfo(Platform::Log::Shell(), "no frame shown after 3 s: starting the agent anyway");
         afterFirstFrame();
     });
+    // With the frame trace on, each frame is logged with its place in the wall-clock second.
+    if (frameTrace().isDebugEnabled()) {
+        connect(window, &QQuickWindow::frameSwapped, window, [] {
+            qCDebug(frameTrace, "frame swapped %lld ms into the second",
+                    static_cast<long long>(QDateTime::currentDateTime().time().msec()));
+        }, Qt::DirectConnection);
+    }
     m_windowShown = true;
     window->show();
 }

@@ -10,15 +10,30 @@ DigitalClockViewLedBase {
     // Without the segment font there are no unlit segments to show.
     readonly property real ghostOpacity: root.ledFontAvailable ? 0.10 : 0.0
     readonly property color ledColor: root.foregroundColor
+    // While the face fades in or out it is drawn as one cached layer.
+    layer.enabled: opacity > 0 && opacity < 1
+
     // Narrow portrait windows put AM/PM and the seconds under the hour and minute.
     readonly property bool stacked: width < 548 && height > width
 
+    // Black at BackgroundOpacity over what lies behind. Over a plain colour the same pixels are
+    // drawn opaque in the blended colour, so a tick repaints without blending.
+    readonly property bool backdropPlain: root.backdropColor.a === 1
     Rectangle {
         id: clockbackgroundbrush
         objectName: "ClockBackgroundBrush"
         anchors.fill: parent
+        visible: !root.backdropPlain
         color: "black"
         opacity: root.backgroundOpacity
+    }
+    Rectangle {
+        id: blendedbackground
+        objectName: "ClockBackgroundBlended"
+        anchors.fill: parent
+        visible: root.backdropPlain
+        readonly property real shade: 1 - Math.max(0, Math.min(1, root.backgroundOpacity))
+        color: Qt.rgba(root.backdropColor.r * shade, root.backdropColor.g * shade, root.backdropColor.b * shade, 1)
     }
 
     Row {
@@ -49,6 +64,49 @@ DigitalClockViewLedBase {
                                                          (root.height * (tbfulldate.visible ? 0.62 : 0.75) * (root.stacked ? 0.7 : 1.0)) / Math.max(1, clockpanel.implicitHeight))
                     height: clockpanel.implicitHeight * fit
 
+                    // The unlit segments, laid out like the lit digits below. They never change
+                    // between ticks: drawn once into a cached layer that is only composited.
+                    Item {
+                        id: ghostlayer
+                        objectName: "UnlitSegmentsLayer"
+                        anchors.fill: parent
+                        visible: root.ghostOpacity > 0
+                        opacity: root.ghostOpacity * root.foregroundOpacity
+                        layer.enabled: true
+
+                        Grid {
+                            id: ghostpanel
+                            columns: clockpanel.columns
+                            spacing: clockpanel.spacing
+                            horizontalItemAlignment: Grid.AlignHCenter
+                            scale: clockviewbox.fit
+                            transformOrigin: Item.TopLeft
+                            x: clockpanel.x
+
+                            Row {
+                                spacing: digitsrow.spacing
+                                Text { text: "88"; font.family: root.ledFontFamily; font.pixelSize: 220; color: root.ledColor }
+                                Item { width: tbhourminutecolon.implicitWidth; height: 1 }
+                                Text { text: "88"; font.family: root.ledFontFamily; font.pixelSize: 220; color: root.ledColor }
+                            }
+                            Item {
+                                visible: sideBlock.visible
+                                width: sideBlock.width
+                                height: sideBlock.height
+                                Text {
+                                    x: ampmBox.x; y: ampmBox.y
+                                    visible: root.amPmVisible
+                                    text: "~~"; font.family: root.ledTextFontFamily; font.pixelSize: 70; color: root.ledColor; opacity: 0.6
+                                }
+                                Text {
+                                    x: secondsgrid.x + tbsecond.parent.x; y: secondsgrid.y
+                                    visible: root.secondsVisible
+                                    text: "88"; font.family: root.ledFontFamily; font.pixelSize: 100; color: root.ledColor
+                                }
+                            }
+                        }
+                    }
+
                     Grid {
                         id: clockpanel
                         objectName: "ClockPanel"
@@ -67,7 +125,7 @@ DigitalClockViewLedBase {
                             Item {
                                 width: hourGhost.implicitWidth
                                 height: hourGhost.implicitHeight
-                                Text { id: hourGhost; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 220; color: root.ledColor; opacity: root.ghostOpacity }
+                                Text { id: hourGhost; visible: false; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 220 }
                                 Text {
                                     id: tbhour
                                     objectName: "TbHour"
@@ -89,7 +147,7 @@ DigitalClockViewLedBase {
                             Item {
                                 width: minuteGhost.implicitWidth
                                 height: minuteGhost.implicitHeight
-                                Text { id: minuteGhost; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 220; color: root.ledColor; opacity: root.ghostOpacity }
+                                Text { id: minuteGhost; visible: false; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 220 }
                                 Text {
                                     id: tbminute
                                     objectName: "TbMinute"
@@ -117,7 +175,7 @@ DigitalClockViewLedBase {
                                 width: ampmGhost.implicitWidth
                                 height: ampmGhost.implicitHeight
                                 visible: root.amPmVisible
-                                Text { id: ampmGhost; text: "~~"; font.family: root.ledTextFontFamily; font.pixelSize: 70; color: root.ledColor; opacity: root.ghostOpacity * 0.6 }
+                                Text { id: ampmGhost; visible: false; text: "~~"; font.family: root.ledTextFontFamily; font.pixelSize: 70 }
                                 Text {
                                     id: tbampm
                                     objectName: "TbAMPM"
@@ -151,7 +209,7 @@ DigitalClockViewLedBase {
                                 Item {
                                     width: secondGhost.implicitWidth
                                     height: secondGhost.implicitHeight
-                                    Text { id: secondGhost; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 100; color: root.ledColor; opacity: root.ghostOpacity }
+                                    Text { id: secondGhost; visible: false; text: "88"; font.family: root.ledFontFamily; font.pixelSize: 100 }
                                     Text {
                                         id: tbsecond
                                         objectName: "TbSecond"
