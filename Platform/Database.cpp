@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -200,6 +202,8 @@ sqlite3* open()
         sqlite3_close(c.handle);
         c.handle = nullptr;
     }
+    // The data root may have been removed since this process first created it.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     sqlite3* h = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {

@@ -47,6 +47,7 @@ WriteQueue& queue()
 }
 
 constexpr int kRetryPauseMs = 50;
+constexpr int kAttemptMs = 100;   // each retry holds the database lock at most this long
 
 void writeRow(sqlite3* h, const QString& key, bool remove, PropertyValue::Type type, const QString& text)
 {
@@ -88,7 +89,7 @@ void reportFailure(const QString& key, const QString& message)
 void workerLoop()
 {
     WriteQueue& q = queue();
-    Database::SetThreadBusyWaitMs(Database::ShortBusyMs);
+    Database::SetThreadBusyWaitMs(kAttemptMs);
     for (;;) {
         QString key;
         Queued v;
