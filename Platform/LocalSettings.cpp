@@ -71,9 +71,11 @@ void dropQueued(const QString& key, quint64 seq)
     q.order.erase(std::remove(q.order.begin(), q.order.end(), key), q.order.end());
 }
 
-void reportFailure(const QString& key, const QString& message)
+// Logs the failure; the handler hears of it too unless the application is going away.
+void reportFailure(const QString& key, const QString& message, bool atExit)
 {
     qCWarning(Log::Store(), "Setting '%s' could not be stored: %s", qUtf8Printable(key), qUtf8Printable(message));
+    if (atExit) return;
     LocalSettings::WriteFailedHandler handler;
     {
         std::lock_guard lock(queue().m);
@@ -111,12 +113,12 @@ void workerLoop()
             continue;
         } catch (const BusyError& e) {
             if (last) {
-                reportFailure(key, e.Message());
+                reportFailure(key, e.Message(), true);
                 dropQueued(key, v.seq);
                 continue;
             }
         } catch (const std::exception& e) {
-            reportFailure(key, QString::fromUtf8(e.what()));
+            reportFailure(key, QString::fromUtf8(e.what()), last);
             dropQueued(key, v.seq);
             continue;
         }
