@@ -93,21 +93,26 @@ void workerLoop()
     WriteQueue& q = queue();
     Database::SetThreadBusyWaitMs(kAttemptMs);
     for (;;) {
-        QString key;
-        Queued v;
         bool last = false;
         {
             std::unique_lock lock(q.m);
             q.cv.wait(lock, [&] { return q.stopping || !q.order.empty(); });
             if (q.order.empty()) return;
             last = q.stopping;
-            key = q.order.front();
-            v = q.values.value(key);
         }
         // At exit one long attempt per key remains.
         if (last) Database::SetThreadBusyWaitMs(Database::LongBusyMs);
+        QString key;
+        Queued v;
         try {
             QMutexLocker dbLock(&Database::Lock());
+            // Taken under the database lock: a newer direct write may have replaced it meanwhile.
+            {
+                std::lock_guard lock(q.m);
+                if (q.order.empty()) continue;
+                key = q.order.front();
+                v = q.values.value(key);
+            }
             Database::Write([&](sqlite3* h) { writeRow(h, key, v.remove, v.type, v.text); });
             dropQueued(key, v.seq);
             continue;
