@@ -83,6 +83,9 @@ GraphicsChoice::Backend GraphicsChoice::ApplyBeforeFirstWindow()
 {
     // A frame requested by a change renders in the same wake-up (Qt waits 5 ms by default).
     if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    // The software rasteriser draws glyphs above 64 px as outlines on every repaint; the clock's
+    // large digits come from the glyph cache instead.
+    if (qEnvironmentVariableIsEmpty("QT_MAX_CACHED_GLYPH_SIZE")) qputenv("QT_MAX_CACHED_GLYPH_SIZE", "512");
     const Probe probe = Detect(QGuiApplication::platformName());
     const Backend b = Choose(probe);
     if (b == Backend::Software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

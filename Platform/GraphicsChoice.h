@@ -34,8 +34,9 @@ public:
     static Probe Detect(const QString& platformName, const QString& drmRoot = QStringLiteral("/sys/class/drm"));
 
     // Detects, chooses and applies the choice (QQuickWindow::setGraphicsApi); also lets a
-    // requested frame render at once instead of after Qt's 5 ms update delay. Call after the
-    // application object exists and before the first window is created.
+    // requested frame render at once instead of after Qt's 5 ms update delay, and keeps large
+    // glyphs in the glyph cache. Call after the application object exists and before the first
+    // window is created.
     static Backend ApplyBeforeFirstWindow();
 
     static const char* Name(Backend b);

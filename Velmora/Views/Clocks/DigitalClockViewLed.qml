@@ -69,7 +69,9 @@ DigitalClockViewLedBase {
                     Item {
                         id: ghostlayer
                         objectName: "UnlitSegmentsLayer"
-                        anchors.fill: parent
+                        // Whole pixels: the cached texture is then composited without scaling.
+                        width: Math.ceil(parent.width)
+                        height: Math.ceil(parent.height)
                         visible: root.ghostOpacity > 0
                         opacity: root.ghostOpacity * root.foregroundOpacity
                         layer.enabled: true
