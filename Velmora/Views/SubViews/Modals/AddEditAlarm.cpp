@@ -12,6 +12,7 @@
 #include "Platform/DispatcherTimer.h"
 #include "Platform/FileOpenPicker.h"
 #include "Platform/LightSensor.h"
+#include "Platform/Log.h"
 #include "Platform/MediaElement.h"
 #include "Velmora/App.h"
 
@@ -579,16 +580,22 @@ std::optional<QString> AddEditAlarm::storeChosenSoundFile()
         // a different file gets a name of its own ("song (2).mp3").
         const QByteArray digest = fileDigest(source.absoluteFilePath());
         if (digest.isEmpty()) return std::nullopt;
-        QString name = source.fileName();
-        for (int n = 2; Helpers::FileManager::FileExists(C::AlarmsFolder, QString(), name); ++n) {
-            const auto existing = Helpers::FileManager::GetFileAsync(C::AlarmsFolder, QString(), name);
+        // Control characters in the picked name become "_" (such a name is no plain file name).
+        using Helpers::FileManager;
+        QString name = FileManager::PlainFileName(source.fileName());
+        for (int n = 2; FileManager::FileExists(C::AlarmsFolder, QString(), name); ++n) {
+            const auto existing = FileManager::GetFileAsync(C::AlarmsFolder, QString(), name);
             if (fileDigest(existing.Path) == digest) return name;
-            name = source.completeBaseName() + QStringLiteral(" (%1).").arg(n) + source.suffix();
+            name = FileManager::PlainFileName(source.completeBaseName() + QStringLiteral(" (%1).").arg(n) + source.suffix());
         }
-        Helpers::FileManager::SaveStorageFileAsync(C::AlarmsFolder, QString(), name, *_soundFile);
-        if (!Helpers::FileManager::FileExists(C::AlarmsFolder, QString(), name)) return std::nullopt;
+        FileManager::SaveStorageFileAsync(C::AlarmsFolder, QString(), name, *_soundFile);
+        if (!FileManager::FileExists(C::AlarmsFolder, QString(), name)) {
+            qCWarning(Platform::Log::Shell(), "music file not found in the alarms folder after copying: %s", qPrintable(name));
+            return std::nullopt;
+        }
         return name;
-    } catch (const Platform::PlatformError&) {
+    } catch (const Platform::PlatformError& e) {
+        qCWarning(Platform::Log::Shell(), "copying the music file failed: %s", e.what());
         return std::nullopt;
     }
 }
