@@ -607,6 +607,8 @@ QCoro::Task<bool> AddEditAlarm::SaveAsync()
     QPointer<AddEditAlarm> self(this);
     bool failed = false;
     const QDateTime now = Platform::Clock::Current().Now();
+    // A wheel still gliding stops on the row it shows; hour and minute then name that row.
+    if (QObject* wheels = el("AnTimePicker")) QMetaObject::invokeMethod(wheels, "commit");
     const QTime picked(prop("AnTimePicker", "hour").toInt(), prop("AnTimePicker", "minute").toInt(), 0);
 
     // 1. Time and date.
