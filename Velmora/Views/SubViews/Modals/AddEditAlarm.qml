@@ -90,6 +90,25 @@ AddEditAlarmBase {
         }
     }
 
+    // A combo box whose entries (file and station names) are shown as plain text.
+    component PlainComboBox: ComboBox {
+        id: combo
+        delegate: Component {
+            ItemDelegate {
+                required property var modelData
+                required property int index
+                width: combo.width
+                highlighted: combo.highlightedIndex === index
+                contentItem: Label {
+                    text: modelData
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+    }
+
     StateGroup {
         id: visualStateGroup
         objectName: "VisualStateGroup"
@@ -417,7 +436,7 @@ AddEditAlarmBase {
                                     id: builtInSoundsPanel
                                     objectName: "BuiltInSoundsPanel"
                                     anchors.left: parent.left; anchors.right: parent.right
-                                    ComboBox {
+                                    PlainComboBox {
                                         id: cmbBuiltInSoundsList
                                         objectName: "CmbBuiltInSoundsList"
                                         Layout.fillWidth: true
@@ -434,6 +453,7 @@ AddEditAlarmBase {
                                         objectName: "TbSoundFileName"
                                         Layout.fillWidth: true
                                         elide: Text.ElideMiddle
+                                        textFormat: Text.PlainText
                                         text: root.text("LblNoAudioFileSelected", "No audio file selected")
                                     }
                                     Button {
@@ -447,7 +467,7 @@ AddEditAlarmBase {
                                     objectName: "RadioSoundPanel"
                                     visible: false
                                     anchors.left: parent.left; anchors.right: parent.right
-                                    ComboBox {
+                                    PlainComboBox {
                                         id: cmbRadioStationsList
                                         objectName: "CmbRadioStationsList"
                                         Layout.fillWidth: true
@@ -473,7 +493,7 @@ AddEditAlarmBase {
                         Label { text: root.text("LblNotificationSound", "Notification sound"); color: "#B0B0B0" }
                         RowLayout {
                             Layout.fillWidth: true
-                            ComboBox {
+                            PlainComboBox {
                                 id: cmbNotificationSoundsList
                                 objectName: "CmbNotificationSoundsList"
                                 Layout.fillWidth: true
