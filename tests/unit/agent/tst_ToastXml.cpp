@@ -178,9 +178,13 @@ private slots:
         const Agent::ToastContent c = Agent::ToastContent::Parse(d.toString());
         QCOMPARE(QFileInfo(c.ImagePath).canonicalFilePath(), QFileInfo(pic.fileName()).canonicalFilePath());
         QCOMPARE(QFileInfo(c.SoundPath).canonicalFilePath(), QFileInfo(song.fileName()).canonicalFilePath());
-        // A picture file that does not exist gives no picture; a path outside the folder is refused.
-        QVERIFY(Agent::ToastContent::Parse(ToastManager::CreateToastTemplate("T", "C", "ms-appdata:///local/Alarms/6.png", SnoozeInterval::FiveMins, 1, "").toString()).ImagePath.isEmpty());
-        QVERIFY(Agent::ToastContent::Parse(ToastManager::CreateToastTemplate("T", "C", "ms-appdata:///local/../settings.sqlite", SnoozeInterval::FiveMins, 1, "").toString()).ImagePath.isEmpty());
+        // A picture file that does not exist, or a path outside the folder, gives the default picture.
+        const QString fallback = QFileInfo(Platform::AppData::AssetsFolder() + "/Images/alarm.png").canonicalFilePath();
+        QVERIFY(!fallback.isEmpty());
+        for (const QString& src : {QStringLiteral("ms-appdata:///local/Alarms/6.png"), QStringLiteral("ms-appdata:///local/../settings.sqlite"), QString()}) {
+            const QString path = Agent::ToastContent::Parse(ToastManager::CreateToastTemplate("T", "C", src, SnoozeInterval::FiveMins, 1, "").toString()).ImagePath;
+            QCOMPARE(QFileInfo(path).canonicalFilePath(), fallback);
+        }
     }
 };
 
