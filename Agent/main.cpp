@@ -35,10 +35,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "velmora-agent: cannot export the agent object\n");
         return 1;
     }
-    // One agent per session: the name is taken last, once the object answers.
+    // One agent per session: the name is taken last, once the object answers. The exit status 3
+    // tells the user unit not to start this one again.
     if (!bus.registerService(QString::fromLatin1(Platform::AgentClient::AgentService))) {
         std::fprintf(stderr, "velmora-agent: another agent already runs\n");
-        return 0;
+        return 3;
     }
     const int rc = app.exec();
     Platform::Clock::Install(nullptr);

@@ -4,7 +4,7 @@
 namespace Platform {
 
 // The app's side of the background agent (velmora-agent, D-Bus name org.velmora.Agent1).
-// Every call is asynchronous and fire-and-forget; D-Bus activation starts the agent when needed.
+// Calls do not wait for the agent; only NotifyVisible(false) makes one round trip to the bus.
 //
 // Visibility lease: while the window is visible the app owns the bus name org.velmora.App1.
 // The agent watches that name: while it has an owner it delivers no alarm toasts (the app rings
@@ -18,13 +18,17 @@ public:
     static constexpr const char* AppLeaseService = "org.velmora.App1";
 
     // true: takes the lease (call when the window becomes visible, before withdrawing toasts).
-    // false: gives it up (call after the alarms were handed over to scheduled toasts).
+    // false: gives it up (call after the alarms were handed over to scheduled toasts), and starts
+    // the agent when none is on the bus.
     // A call that repeats the state last sent does nothing.
     static void NotifyVisible(bool visible);
     // Asks the agent to re-read the schedule now (coalesced; a no-op without a session bus).
     static void Nudge();
-    // Makes sure an agent runs in this session: D-Bus activation (installed service file) first,
-    // else the velmora-agent program installed beside this one or in the build tree.
+    // Makes sure an agent runs in this session, asynchronously. With a user systemd manager the
+    // unit velmora-agent.service is enabled (a unit for the agent beside this program is written
+    // to the user's unit folder when none is installed) and started when the agent does not
+    // answer; without one, D-Bus activation (installed service file), else the velmora-agent
+    // program installed beside this one or in the build tree.
     // Does nothing without a session bus or with VELMORA_NO_AGENT_START set.
     static void EnsureRunning();
 };
