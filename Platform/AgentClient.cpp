@@ -77,9 +77,12 @@ void onReply(const QDBusMessage& m, F then, int timeoutMs = -1)
     });
 }
 
-// The velmora-agent program installed beside this one or in the build tree.
+// The velmora-agent program installed beside this one or in the build tree (or named by
+// VELMORA_AGENT_BIN).
 QString agentProgram()
 {
+    const QString given = qEnvironmentVariable("VELMORA_AGENT_BIN");   // test runs
+    if (!given.isEmpty() && QFileInfo(given).isExecutable()) return QFileInfo(given).canonicalFilePath();
     const QString dir = QCoreApplication::applicationDirPath();
     for (const QString& path : {dir + QStringLiteral("/velmora-agent"), dir + QStringLiteral("/../Agent/velmora-agent")}) {
         const QFileInfo info(path);
