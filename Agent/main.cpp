@@ -17,7 +17,12 @@ int main(int argc, char* argv[])
             return 0;
         }
     }
+    // Qt's own event loop instead of glib's (nothing here integrates with glib): fewer pages
+    // touched for the life of the process. Programs started from here keep the default.
+    const bool setNoGlib = !qEnvironmentVariableIsSet("QT_NO_GLIB");
+    if (setNoGlib) qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
+    if (setNoGlib) qunsetenv("QT_NO_GLIB");
     app.setApplicationName(QStringLiteral("velmora-agent"));
 
     QDBusConnection bus = QDBusConnection::sessionBus();
