@@ -376,8 +376,8 @@ void AgentService::check()
     if (m_leaseKnown) guarded("toasts", [&] {
         // While the window is visible the app rings alarms itself; with all alarms disabled
         // nothing rings. Due alarm toasts are then dropped, not kept to ring late.
-        if (m_appVisible || BgndNotifications::Ops::AreAllAlarmsDisabled()) Platform::ToastDeliveryStore::DropDueAlarmToasts(now);
-        for (const Platform::ActiveToast& t : Platform::ToastDeliveryStore::TakeDue(now)) deliver(t);
+        if (m_appVisible || BgndNotifications::Ops::AreAllAlarmsDisabled()) Platform::ToastDeliveryStore::DropDueAlarmToasts(now.toMSecsSinceEpoch());
+        for (const Platform::ActiveToast& t : Platform::ToastDeliveryStore::TakeDue(now.toMSecsSinceEpoch(), 10 * 60000, QStringLiteral("agent"))) deliver(t);
         reconcileActive();
     });
     m_inCheck = false;
@@ -388,8 +388,7 @@ qint64 AgentService::nextWakeUtcMs(qint64 nowUtcMs) const
 {
     qint64 next = m_haveLogind ? LLONG_MAX : nowUtcMs + kNoResumeSignalRecheckMs;
     guarded("next due", [&] {
-        const QDateTime toast = Platform::ToastDeliveryStore::NextDue();
-        if (toast.isValid()) next = std::min(next, toast.toMSecsSinceEpoch());
+        if (const auto toast = Platform::ToastDeliveryStore::NextDueUtcMs()) next = std::min(next, *toast);
         const QDateTime tile = Platform::TilePresenterStore::NextDue();
         if (tile.isValid()) next = std::min(next, tile.toMSecsSinceEpoch());
         // Time-triggered tasks: after their period (counted on the wall clock, as runDueTasks does).

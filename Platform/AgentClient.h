@@ -4,7 +4,9 @@
 namespace Platform {
 
 // The app's side of the background agent (velmora-agent, D-Bus name org.velmora.Agent1).
-// Calls do not wait for the agent; only NotifyVisible(false) makes one round trip to the bus.
+// Calls are sent without waiting for the agent; only NotifyVisible(false) blocks, for a round
+// trip to the bus daemon (at most 2 s; when no agent is there, one more to start it), so
+// the release has left before the process quits.
 //
 // Visibility lease: while the window is visible the app owns the bus name org.velmora.App1.
 // The agent watches that name: while it has an owner it delivers no alarm toasts (the app rings

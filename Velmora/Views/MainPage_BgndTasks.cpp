@@ -2,9 +2,9 @@
 #include "Velmora/Views/MainPage_BgndTasks.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/C.h"
-#include "LiveTileBgndTask/TileNotificationScheduler.h"
+#include "Notifications/TileNotificationScheduler.h"
 #include "Platform/BackgroundTask.h"
-#include "Platform/BackgroundTaskDatabase.h"
+#include "Platform/Database.h"
 #include "Platform/ResourceLoader.h"
 #include "Velmora/App.h"
 #include "Velmora/Views/MainPage.h"
@@ -55,16 +55,16 @@ void RegisterUserIsPresentBackgroundTask()
 
 void StartLiveTileBackgroundTask()
 {
-    LiveTileBgndTask::TileNotificationScheduler::CreateNotificationSchedule();
+    Notifications::TileNotificationScheduler::CreateNotificationSchedule();
     RegisterUserIsPresentBackgroundTask();
     RegisterTimerBackgroundTask();
 }
 
 void RegisterAll()
 {
-    Platform::BackgroundTaskDatabase::Write([](sqlite3*) {
+    Platform::Database::Write([](sqlite3*) {
         StartAlarmBackgroundTask();
-        LiveTileBgndTask::TileNotificationScheduler::CreateNotificationSchedule();
+        Notifications::TileNotificationScheduler::CreateNotificationSchedule();
         RegisterUserIsPresentBackgroundTask();
         RegisterTimerBackgroundTask();
     });
