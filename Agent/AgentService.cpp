@@ -19,7 +19,6 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QDir>
-#include <QDomDocument>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QProcess>
@@ -624,9 +623,7 @@ void AgentService::snooze(qint64 rowId)
             BgndNotifications::Ops::RenewToastNotifications();
         } else {
             // A toast without an alarm record (a test toast) comes back as it was.
-            QDomDocument d;
-            d.setContent(xml);
-            Platform::ScheduledToastNotification again(d, now.addSecs(qint64(minutes) * 60));
+            Platform::ScheduledToastNotification again(xml, now.addSecs(qint64(minutes) * 60));
             again.SetId(id);
             Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(again);
         }

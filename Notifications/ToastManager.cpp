@@ -69,18 +69,15 @@ QString fillTemplate(const char* tpl, const QStringList& args)
 
 } // namespace
 
-QDomDocument ToastManager::CreateToastTemplate(const QString& title, const QString& content, const QString& imageSrc,
-                                               SnoozeInterval interval, int soundId, const QString& customSoundPath)
+QString ToastManager::CreateToastXml(const QString& title, const QString& content, const QString& imageSrc, SnoozeInterval interval,
+                                     int soundId, const QString& customSoundPath)
 {
     // The agent plays the alarm's own sound on every device family of this platform.
     const QString sound = customSoundPath.isEmpty() ? GetToastAudioSource(soundId) : customSoundPath;
     const QString image = imageSrc.isEmpty() ? QString()
                                              : QStringLiteral("<image placement='inline' src='") + escapeXml(imageSrc) + QStringLiteral("'/>");
-    const QString xml = fillTemplate(kToastTemplate, {escapeXml(title), escapeXml(content), image,
-                                                      ConvertSnoozeIntervalToString(interval), escapeXml(sound)});
-    QDomDocument doc;
-    doc.setContent(xml);
-    return doc;
+    return fillTemplate(kToastTemplate, {escapeXml(title), escapeXml(content), image, ConvertSnoozeIntervalToString(interval),
+                                         escapeXml(sound)});
 }
 
 QString ToastManager::GetToastAudioSource(int soundId)
@@ -103,7 +100,7 @@ QString ToastManager::ConvertSnoozeIntervalToString(SnoozeInterval interval)
 void ToastManager::ShowToastNotification(const QString& title, const QString& content, const QString& imageSrc, int soundId,
                                          const QString& customSoundPath)
 {
-    const QDomDocument xml = CreateToastTemplate(title, content, imageSrc, SnoozeInterval::FiveMins, soundId, customSoundPath);
+    const QString xml = CreateToastXml(title, content, imageSrc, SnoozeInterval::FiveMins, soundId, customSoundPath);
     Platform::ToastNotificationManager::CreateToastNotifier().Show(Platform::ToastNotification(xml));
 }
 
@@ -111,7 +108,7 @@ void ToastManager::CreateNewScheduledToastNotification(const QString& id, const 
                                                        const QString& content, const QString& imageSrc, SnoozeInterval interval,
                                                        int soundId, const QString& customSoundPath)
 {
-    const QDomDocument xml = CreateToastTemplate(title, content, imageSrc, interval, soundId, customSoundPath);
+    const QString xml = CreateToastXml(title, content, imageSrc, interval, soundId, customSoundPath);
     Platform::ScheduledToastNotification toast(xml, scheduledTime);
     toast.SetId(id);
     Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(toast);
