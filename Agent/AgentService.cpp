@@ -390,6 +390,7 @@ qint64 AgentService::nextWakeUtcMs(qint64 nowUtcMs) const
         if (const auto toast = Platform::ToastDeliveryStore::NextDueUtcMs()) next = std::min(next, *toast);
         const QDateTime tile = Platform::TilePresenterStore::NextDue();
         if (tile.isValid()) next = std::min(next, tile.toMSecsSinceEpoch());
+        if (m_tileExpires.isValid()) next = std::min(next, m_tileExpires.toMSecsSinceEpoch());
         // Time-triggered tasks: after their period (counted on the wall clock, as runDueTasks does).
         for (const Platform::BackgroundTaskRegistration& r : Platform::BackgroundTaskRegistration::AllTasks()) {
             if (r.Kind() != Platform::BackgroundTaskRegistration::TriggerKind::Time) continue;
@@ -485,6 +486,7 @@ void AgentService::renewAlarms()
 void AgentService::presentTile(const QDateTime& now)
 {
     const Platform::CurrentTile tile = Platform::TilePresenterStore::Advance(now);
+    m_tileExpires = tile.Expires;
     const auto [time, date] = tileTexts(tile.Xml);
     if (time == m_tileTime && date == m_tileDate) return;
     m_tileTime = time;

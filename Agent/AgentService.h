@@ -114,6 +114,7 @@ private:
     bool m_leaseKnown = false;   // no alarm toast is delivered before the app's lease was looked up
     bool m_inCheck = false;
     QString m_tileTime, m_tileDate;
+    QDateTime m_tileExpires;   // the shown tile's end (invalid: none): the agent wakes to take it down
     qint64 m_wakeups = 0;
 };
 
