@@ -314,11 +314,12 @@ void AgentService::startRinger(qint64 rowId, const QString& soundPath)
         }
         p->deleteLater();
     });
-    connect(p, &QProcess::errorOccurred, this, [p](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) {
-            qCWarning(Platform::Log::Audio(), "cannot start the ringer: %s", qPrintable(p->errorString()));
-            p->deleteLater();
-        }
+    connect(p, &QProcess::errorOccurred, this, [this, p, rowId](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;   // the other errors end in finished()
+        qCWarning(Platform::Log::Audio(), "cannot start the ringer: %s", qPrintable(p->errorString()));
+        auto it = m_active.find(rowId);
+        if (it != m_active.end() && it->second->Ringer == p) it->second->Ringer = nullptr;
+        p->deleteLater();
     });
     p->start(program, {soundPath});
 }
