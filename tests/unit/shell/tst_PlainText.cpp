@@ -124,6 +124,13 @@ private slots:
             QVERIFY2(label && label->property("textFormat").toInt() == kPlainText, list);
             delete row;
         }
+        // An opened list shows its entries through that delegate.
+        auto* sounds = qobject_cast<QQuickItem*>(find(e, "CmbBuiltInSoundsList"));
+        QObject* popup = sounds->property("popup").value<QObject*>();
+        QVERIFY(popup);
+        QMetaObject::invokeMethod(popup, "open");
+        const QString first = AlarmClockOps::GetBuiltInAlarmMusicTrackNames().value(0);
+        QTRY_COMPARE(notPlain(popup->property("contentItem").value<QQuickItem*>(), first), QString());
     }
 
     void allAlarmsSwitchNamesItsState()
