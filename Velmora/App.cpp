@@ -127,8 +127,15 @@ void App::TraceStartStep(const char* step)
 QCoro::Task<> App::WhenFirstFrameSwapped()
 {
     QPointer<App> app(s_current);
-    if (!app || !app->m_windowShown || app->m_firstFrameSwapped) co_return;
-    co_await qCoro(app.data(), &App::FirstFrameSwapped, std::chrono::milliseconds(3000));
+    if (!app || !app->m_windowShown || app->m_firstFrameWaitOver) co_return;
+    co_await qCoro(app.data(), &App::FirstFrameWaitOver, std::chrono::milliseconds(3000));
+}
+
+void App::endFirstFrameWait()
+{
+    if (m_firstFrameWaitOver) return;
+    m_firstFrameWaitOver = true;
+    emit FirstFrameWaitOver();
 }
 
 void App::onFirstFrameSwapped()
@@ -137,6 +144,7 @@ void App::onFirstFrameSwapped()
     m_firstFrameSwapped = true;
     TraceStartStep("FirstFrameSwapped");
     emit FirstFrameSwapped();
+    endFirstFrameWait();
     // Let the frame reach the screen before the deferred work takes the thread.
     QMetaObject::invokeMethod(this, &App::afterFirstFrame, Qt::QueuedConnection);
 }
@@ -192,6 +200,10 @@ void App::createWindow()
                     static_cast<long long>(QDateTime::currentDateTime().time().msec()));
         }, Qt::DirectConnection);
     }
+    // Hidden before its first frame: the start goes on without waiting for one.
+    connect(window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility v) {
+        if (v == QWindow::Hidden || v == QWindow::Minimized) endFirstFrameWait();
+    });
     m_windowShown = true;
     window->show();
 }
@@ -220,6 +232,8 @@ void App::Shutdown()
 {
     if (m_shuttingDown) return;
     m_shuttingDown = true;
+    // A first start still waiting for its first frame finishes before the page stops.
+    endFirstFrameWait();
     if (s_mainPage && !s_mainPage->IsStopped()) s_mainPage->StopApp();
     if (quitFunction())
         quitFunction()();

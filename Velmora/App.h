@@ -59,7 +59,8 @@ public:
     // The main window has shown its first frame (QQuickWindow::frameSwapped). Until then only
     // what the first frame needs runs; the keep-awake request, the agent check and audio wait.
     bool IsFirstFrameSwapped() const { return m_firstFrameSwapped; }
-    // Returns once the first frame is swapped (at once without an app window, or after 3 s).
+    // Returns once the first frame is swapped, or the window goes away before one (at once
+    // without an app window, or after 3 s).
     static QCoro::Task<> WhenFirstFrameSwapped();
     // Names a start-up step as it runs (debug log "velmora.shell"; StartStep signal for tests).
     static void TraceStartStep(const char* step);
@@ -73,6 +74,7 @@ public:
 
 signals:
     void FirstFrameSwapped();
+    void FirstFrameWaitOver();
     void StartStep(const QString& step);
 
 protected:
@@ -84,6 +86,7 @@ private:
     void createWindow();
     void onFirstFrameSwapped();
     void afterFirstFrame();
+    void endFirstFrameWait();
 
     static inline App* s_current = nullptr;
     static inline QPointer<MainPage> s_mainPage;
@@ -94,4 +97,5 @@ private:
     bool m_windowShown = false;
     bool m_firstFrameSwapped = false;
     bool m_afterFirstFrameDone = false;
+    bool m_firstFrameWaitOver = false;
 };

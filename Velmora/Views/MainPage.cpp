@@ -124,9 +124,9 @@ QCoro::Task<> MainPage::StartApp(bool isRestart)
         if (!isRestart) {
             LoadMainClock(false);
             // The rest of the first start does not change how alarms ring: it waits until the
-            // window shows its first frame.
+            // window shows its first frame. That wait never ends the first start by itself.
             co_await App::WhenFirstFrameSwapped();
-            if (cancelled()) co_return;
+            if (!self) co_return;
             DoFirstStartTasks();
             co_await RequestPermissionAndStartBgndTasks();
             if (cancelled()) co_return;

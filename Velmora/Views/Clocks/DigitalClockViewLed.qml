@@ -10,9 +10,6 @@ DigitalClockViewLedBase {
     // Without the segment font there are no unlit segments to show.
     readonly property real ghostOpacity: root.ledFontAvailable ? 0.10 : 0.0
     readonly property color ledColor: root.foregroundColor
-    // While the face fades in or out it is drawn as one cached layer.
-    layer.enabled: opacity > 0 && opacity < 1
-
     // Narrow portrait windows put AM/PM and the seconds under the hour and minute.
     readonly property bool stacked: width < 548 && height > width
 
