@@ -124,11 +124,19 @@ void App::TraceStartStep(const char* step)
     if (s_current) emit s_current->StartStep(QString::fromLatin1(step));
 }
 
+struct FirstFrameAwaiter {
+    bool await_ready() const noexcept
+    {
+        App* app = App::Current();
+        return !app || !app->m_windowShown || app->m_firstFrameWaitOver;
+    }
+    void await_suspend(std::coroutine_handle<> h) { App::Current()->m_firstFrameWaiters.push_back(h); }
+    void await_resume() const noexcept {}
+};
+
 QCoro::Task<> App::WhenFirstFrameSwapped()
 {
-    QPointer<App> app(s_current);
-    if (!app || !app->m_windowShown || app->m_firstFrameWaitOver) co_return;
-    co_await qCoro(app.data(), &App::FirstFrameWaitOver, std::chrono::milliseconds(3000));
+    co_await FirstFrameAwaiter{};
 }
 
 void App::endFirstFrameWait()
@@ -136,6 +144,8 @@ void App::endFirstFrameWait()
     if (m_firstFrameWaitOver) return;
     m_firstFrameWaitOver = true;
     emit FirstFrameWaitOver();
+    const std::vector<std::coroutine_handle<>> waiters = std::exchange(m_firstFrameWaiters, {});
+    for (std::coroutine_handle<> h : waiters) h.resume();
 }
 
 void App::onFirstFrameSwapped()
@@ -191,6 +201,7 @@ void App::createWindow()
     // A window that never shows a frame (started hidden) still gets the agent checked.
     QTimer::singleShot(3000, this, [this] {
         if (!m_firstFrameSwapped) qCInfo(Platform::Log::Shell(), "no frame shown after 3 s: starting the agent anyway");
+        endFirstFrameWait();
         afterFirstFrame();
     });
     // With the frame trace on, each frame is logged with its place in the wall-clock second.

@@ -4,7 +4,9 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <coroutine>
 #include <functional>
+#include <vector>
 #include <memory>
 
 class QQmlApplicationEngine;
@@ -98,4 +100,8 @@ private:
     bool m_firstFrameSwapped = false;
     bool m_afterFirstFrameDone = false;
     bool m_firstFrameWaitOver = false;
+    // Starts waiting for the first frame; resumed directly (not queued) when the wait is over,
+    // so that a shutdown lets them finish before the page stops.
+    std::vector<std::coroutine_handle<>> m_firstFrameWaiters;
+    friend struct FirstFrameAwaiter;
 };
