@@ -6,6 +6,7 @@
 #include "Notifications/ToastManager.h"
 #include "Platform/AgentClient.h"
 #include "Platform/AppInfo.h"
+#include "Platform/Log.h"
 #include "Platform/BackgroundTask.h"
 #include "Platform/ResourceLoader.h"
 #include "Platform/TileUpdater.h"
@@ -29,6 +30,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 
 namespace Agent {
 
@@ -39,13 +41,15 @@ const QString kNotifPath = QStringLiteral("/org/freedesktop/Notifications");
 constexpr qint64 kRecheckMs = 30000;
 
 template <typename F>
-void guarded(const char* what, F&& f)
+bool guarded(const char* what, F&& f)
 {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning("velmora-agent: %s failed: %s", what, e.what());
-    }
+    return Platform::Log::Guard(Platform::Log::Agent(), what, std::forward<F>(f));
+}
+
+// Test runs only: the agent dies at a named step, as a kill -9 there would.
+void killPointForTest(const char* step)
+{
+    if (AgentClock::TestModeEnabled() && qEnvironmentVariable("VELMORA_TEST_KILL_AT") == QLatin1String(step)) ::raise(SIGKILL);
 }
 
 QString text(const char* key, const char* fallback)
@@ -152,7 +156,7 @@ bool AgentService::Start()
         const bool visible = r.isValid() && r.value();
         m_leaseKnown = true;
         m_appVisible = visible;
-        if (!visible) renewAlarms();   // started without the app: the schedule is renewed at once
+        if (!visible) renewAlarms(true);   // started without the app: the schedule is renewed at once
         check();
     });
     check();
@@ -188,7 +192,7 @@ void AgentService::setLease(bool visible)
     m_appVisible = visible;
     // The app is gone (hidden, quit, crashed or killed): whatever it handed over or not, the
     // schedule is renewed now so that nothing is missed.
-    if (!visible) renewAlarms();
+    if (!visible) renewAlarms(true);
 }
 
 void AgentService::onLeaseOwnerChanged(const QString&, const QString&, const QString& newOwner)
@@ -289,10 +293,10 @@ void AgentService::onPrepareForSleep(bool sleeping)
     check();
 }
 
-void AgentService::renewAlarms()
+void AgentService::renewAlarms(bool includeOverdue)
 {
     guarded("renewal", [&] {
-        BgndNotifications::Ops::RenewToastNotifications();
+        BgndNotifications::Ops::RenewToastNotifications(includeOverdue);
         for (const Platform::BackgroundTaskRegistration& r : Platform::BackgroundTaskRegistration::AllTasks()) {
             if (r.TaskEntryPoint() == QLatin1String("BgndNotifications.AlarmBackgroundTask"))
                 Platform::BackgroundTaskRegistration::MarkRun(r.TaskId(), m_clock.Now());
@@ -443,7 +447,8 @@ void AgentService::snooze(qint64 rowId)
     const QString id = it->second->Toast.Id;
     const QString xml = it->second->Toast.Xml;
     const int minutes = it->second->Content.SnoozeMinutes;
-    finish(rowId, true);
+    // The snoozed copy and its toast are written before the ringing one goes: a kill between
+    // the two steps leaves the ringing toast to ring again, never neither.
     guarded("snooze", [&] {
         const QDateTime now = m_clock.Now();
         if (!id.isEmpty() && BgndNotifications::Ops::SnoozeAlarm(id, minutes, now)) {
@@ -459,6 +464,8 @@ void AgentService::snooze(qint64 rowId)
             Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(again);
         }
     });
+    killPointForTest("snooze-written");
+    finish(rowId, true);
 }
 
 void AgentService::dismiss(qint64 rowId)
@@ -466,13 +473,13 @@ void AgentService::dismiss(qint64 rowId)
     auto it = m_active.find(rowId);
     if (it == m_active.end()) return;
     const QString id = it->second->Toast.Id;
-    finish(rowId, true);
-    if (id.isEmpty()) return;
-    guarded("dismiss", [&] {
+    // The rung occurrence is in the ledger: the renewal does not plan it again.
+    if (!id.isEmpty()) guarded("dismiss", [&] {
         BgndNotifications::Ops::DismissAlarm(id);
         Notifications::ToastManager::DeleteScheduledToastNotification(id);
         BgndNotifications::Ops::RenewToastNotifications();
     });
+    finish(rowId, true);
 }
 
 void AgentService::openApp(qint64 rowId)
