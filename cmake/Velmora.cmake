@@ -1,10 +1,11 @@
-# velmora_add_library(NAME DIR [DEPS ...])
-# A static library made of every .cpp/.h below DIR (new files are picked up on the next build).
-function(velmora_add_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated")
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
+# velmora_add_library(NAME SOURCES <files...> [PUBLIC <libs...>] [PRIVATE <libs...>])
+# One static library per top-level folder. Its include directory is the source root (headers are
+# included as "Folder/Name.h") plus the generated headers; PUBLIC lists only what its own headers
+# need, so each consumer names the libraries it uses itself.
+function(velmora_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC
+    "${CMAKE_CURRENT_SOURCE_DIR}/.." "${PROJECT_BINARY_DIR}/generated")
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
