@@ -68,7 +68,6 @@ private slots:
         QTest::addColumn<bool>("reads");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QTime>("time");
-        const QString t = "03/07/2026 06:30:00";
         QTest::newRow("valid") << "RK1" << "" << true << QDate(2026, 3, 7) << QTime(6, 30);
         QTest::newRow("gap time") << "RK1" << "AlarmTime=03/29/2026 02:30:00" << true << QDate(2026, 3, 29) << QTime(2, 30);
         QTest::newRow("repeated-hour time") << "RK1" << "AlarmTime=10/25/2026 02:30:00" << true << QDate(2026, 10, 25) << QTime(2, 30);
@@ -82,7 +81,6 @@ private slots:
         QTest::newRow("unknown sound type") << "RK1" << "AlarmSoundType=builtin" << false << QDate() << QTime();
         QTest::newRow("snoozed copy over midnight") << "SZ1" << "AlarmTime=03/08/2026 00:03:27" << true << QDate(2026, 3, 8)
                                                     << QTime(0, 3, 27);
-        Q_UNUSED(t);
     }
     void bothReadersAgree()
     {
