@@ -1,11 +1,13 @@
 #include "Agent/AgentService.h"
 #include "Agent/StatusNotifierItem.h"
+#include "AlarmCore/C.h"
 #include "BgndNotifications/AlarmBackgroundTask.h"
 #include "BgndNotifications/Ops.h"
 #include "LiveTileBgndTask/TileUpdaterTask.h"
 #include "Notifications/ToastManager.h"
 #include "Platform/AgentClient.h"
 #include "Platform/AppInfo.h"
+#include "Platform/Database.h"
 #include "Platform/Log.h"
 #include "Platform/BackgroundTask.h"
 #include "Platform/ResourceLoader.h"
@@ -213,8 +215,8 @@ void AgentService::check()
     if (m_leaseKnown) guarded("toasts", [&] {
         // While the window is visible the app rings alarms itself; with all alarms disabled
         // nothing rings. Due alarm toasts are then dropped, not kept to ring late.
-        if (m_appVisible || BgndNotifications::Ops::AreAllAlarmsDisabled()) Platform::ToastDeliveryStore::DropDueAlarmToasts(now);
-        for (const Platform::ActiveToast& t : Platform::ToastDeliveryStore::TakeDue(now)) deliver(t);
+        if (m_appVisible || BgndNotifications::Ops::AreAllAlarmsDisabled()) Platform::ToastDeliveryStore::DropDueAlarmToasts(now.toMSecsSinceEpoch());
+        for (const Platform::ActiveToast& t : Platform::ToastDeliveryStore::TakeDue(now.toMSecsSinceEpoch(), AlarmCore::C::MaxLateMs, QStringLiteral("agent"))) deliver(t);
         reconcileActive();
     });
     m_inCheck = false;
@@ -226,8 +228,8 @@ void AgentService::rearm(const QDateTime& now)
     const qint64 nowMs = Platform::WallClockMs(now);
     qint64 next = nowMs + (kRecheckMs - nowMs % kRecheckMs);
     guarded("rearm", [&] {
-        const QDateTime toast = Platform::ToastDeliveryStore::NextDue();
-        if (toast.isValid()) next = std::min(next, Platform::WallClockMs(toast));
+        if (const auto toast = Platform::ToastDeliveryStore::NextDueUtcMs())
+            next = std::min(next, nowMs + (*toast - now.toMSecsSinceEpoch()));
         const QDateTime tile = Platform::TilePresenterStore::NextDue();
         if (tile.isValid()) next = std::min(next, Platform::WallClockMs(tile));
     });
@@ -451,18 +453,21 @@ void AgentService::snooze(qint64 rowId)
     // the two steps leaves the ringing toast to ring again, never neither.
     guarded("snooze", [&] {
         const QDateTime now = m_clock.Now();
-        if (!id.isEmpty() && BgndNotifications::Ops::SnoozeAlarm(id, minutes, now)) {
-            // The snoozed copy is scheduled with the alarm's other toasts, its identifier withdrawn first.
-            Notifications::ToastManager::DeleteScheduledToastNotification(id);
-            BgndNotifications::Ops::RenewToastNotifications();
-        } else {
-            // A toast without an alarm record (a test toast) comes back as it was.
-            QDomDocument d;
-            d.setContent(xml);
-            Platform::ScheduledToastNotification again(d, now.addSecs(qint64(minutes) * 60));
-            again.SetId(id);
-            Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(again);
-        }
+        // The copy and its toast land together.
+        Platform::Database::Write([&](sqlite3*) {
+            if (!id.isEmpty() && BgndNotifications::Ops::SnoozeAlarm(id, minutes, now)) {
+                // The snoozed copy is scheduled with the alarm's other toasts, its identifier withdrawn first.
+                Notifications::ToastManager::DeleteScheduledToastNotification(id);
+                BgndNotifications::Ops::RenewToastNotifications();
+            } else {
+                // A toast without an alarm record (a test toast) comes back as it was.
+                QDomDocument d;
+                d.setContent(xml);
+                Platform::ScheduledToastNotification again(d, now.addSecs(qint64(minutes) * 60));
+                again.SetId(id);
+                Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(again);
+            }
+        });
     });
     killPointForTest("snooze-written");
     finish(rowId, true);

@@ -2,6 +2,7 @@
 #include "AlarmCore/C.h"
 #include "Notifications/ToastManager.h"
 #include "Platform/AppData.h"
+#include "Platform/Database.h"
 #include "Platform/Errors.h"
 #include "Platform/LocalSettings.h"
 #include "Platform/Log.h"
@@ -38,13 +39,16 @@ void ScheduleToast(const PlannedOccurrence& p)
 
 void ApplyPlan(const QList<PlannedOccurrence>& plan)
 {
-    QSet<QString> withdrawn;
-    for (const PlannedOccurrence& p : plan) {
-        if (withdrawn.contains(p.Source.Alarm.AlarmId)) continue;
-        withdrawn.insert(p.Source.Alarm.AlarmId);
-        Notifications::ToastManager::DeleteScheduledToastNotification(p.Source.Alarm.AlarmId);
-    }
-    for (const PlannedOccurrence& p : plan) ScheduleToast(p);
+    // One transaction: the other process never sees an identifier withdrawn and not yet renewed.
+    Platform::Database::Write([&](sqlite3*) {
+        QSet<QString> withdrawn;
+        for (const PlannedOccurrence& p : plan) {
+            if (withdrawn.contains(p.Source.Alarm.AlarmId)) continue;
+            withdrawn.insert(p.Source.Alarm.AlarmId);
+            Notifications::ToastManager::DeleteScheduledToastNotification(p.Source.Alarm.AlarmId);
+        }
+        for (const PlannedOccurrence& p : plan) ScheduleToast(p);
+    });
 }
 
 bool AreAllAlarmsDisabled()

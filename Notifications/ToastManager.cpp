@@ -109,7 +109,7 @@ void ToastManager::CreateNewScheduledToastNotification(const QString& id, const 
     const QDomDocument xml = CreateToastTemplate(title, content, imageSrc, interval, soundId, customSoundPath);
     Platform::ScheduledToastNotification toast(xml, scheduledTime);
     toast.SetId(id);
-    (void)occurrence; // OCCURRENCE-PENDING toast.SetOccurrence(occurrence);
+    if (occurrence.IsValid()) toast.SetOccurrence(occurrence);
     Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(toast);
 }
 
