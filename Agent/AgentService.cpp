@@ -7,7 +7,6 @@
 #include "Notifications/ToastManager.h"
 #include "Platform/AgentClient.h"
 #include "Platform/AppInfo.h"
-#include "Platform/Database.h"
 #include "Platform/Log.h"
 #include "Platform/BackgroundTask.h"
 #include "Platform/ResourceLoader.h"
@@ -453,21 +452,13 @@ void AgentService::snooze(qint64 rowId)
     // the two steps leaves the ringing toast to ring again, never neither.
     guarded("snooze", [&] {
         const QDateTime now = m_clock.Now();
-        // The copy and its toast land together.
-        Platform::Database::Write([&](sqlite3*) {
-            if (!id.isEmpty() && BgndNotifications::Ops::SnoozeAlarm(id, minutes, now)) {
-                // The snoozed copy is scheduled with the alarm's other toasts, its identifier withdrawn first.
-                Notifications::ToastManager::DeleteScheduledToastNotification(id);
-                BgndNotifications::Ops::RenewToastNotifications();
-            } else {
-                // A toast without an alarm record (a test toast) comes back as it was.
-                QDomDocument d;
-                d.setContent(xml);
-                Platform::ScheduledToastNotification again(d, now.addSecs(qint64(minutes) * 60));
-                again.SetId(id);
-                Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(again);
-            }
-        });
+        if (!id.isEmpty() && BgndNotifications::Ops::SnoozeFromNotification(id, minutes, now)) return;
+        // A toast without an alarm record (a test toast) comes back as it was.
+        QDomDocument d;
+        d.setContent(xml);
+        Platform::ScheduledToastNotification again(d, now.addSecs(qint64(minutes) * 60));
+        again.SetId(id);
+        Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(again);
     });
     killPointForTest("snooze-written");
     finish(rowId, true);
@@ -479,11 +470,7 @@ void AgentService::dismiss(qint64 rowId)
     if (it == m_active.end()) return;
     const QString id = it->second->Toast.Id;
     // The rung occurrence is in the ledger: the renewal does not plan it again.
-    if (!id.isEmpty()) guarded("dismiss", [&] {
-        BgndNotifications::Ops::DismissAlarm(id);
-        Notifications::ToastManager::DeleteScheduledToastNotification(id);
-        BgndNotifications::Ops::RenewToastNotifications();
-    });
+    if (!id.isEmpty()) guarded("dismiss", [&] { BgndNotifications::Ops::DismissFromNotification(id); });
     finish(rowId, true);
 }
 

@@ -7,6 +7,7 @@
 #include "BgndNotifications/C.h"
 #include "Notifications/ToastManager.h"
 #include "Platform/Clock.h"
+#include "Platform/Database.h"
 #include "Platform/LocalSettings.h"
 
 #include <QSet>
@@ -130,6 +131,28 @@ bool Ops::SnoozeAlarm(const QString& id, int minutes, const QDateTime& at)
 void Ops::DismissAlarm(const QString& id)
 {
     Platform::LocalSettings::Current().Remove(AlarmCore::StorageKey(id, AlarmCore::AlarmType::Snoozed));
+}
+
+bool Ops::SnoozeFromNotification(const QString& id, int minutes, const QDateTime& now)
+{
+    bool written = false;
+    Platform::Database::Write([&](sqlite3*) {
+        written = SnoozeAlarm(id, minutes, now);
+        if (!written) return;
+        // The copy is scheduled with the alarm's other toasts, its identifier withdrawn first.
+        Notifications::ToastManager::DeleteScheduledToastNotification(id);
+        RenewToastNotifications();
+    });
+    return written;
+}
+
+void Ops::DismissFromNotification(const QString& id)
+{
+    Platform::Database::Write([&](sqlite3*) {
+        DismissAlarm(id);
+        Notifications::ToastManager::DeleteScheduledToastNotification(id);
+        RenewToastNotifications();
+    });
 }
 
 } // namespace BgndNotifications

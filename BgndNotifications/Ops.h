@@ -56,6 +56,13 @@ public:
     static bool SnoozeAlarm(const QString& id, int minutes, const QDateTime& now);
     // The system dismiss: removes the snoozed copy.
     static void DismissAlarm(const QString& id);
+
+    // Snooze from a ringing notification: in one transaction, the snoozed copy and the renewed
+    // schedule (the copy's toast among it). False when the alarm has no readable record.
+    static bool SnoozeFromNotification(const QString& id, int minutes, const QDateTime& now);
+    // Dismiss from a ringing notification: the copy goes and the schedule is renewed; the
+    // occurrence that rang is in the ledger, so it is not planned again.
+    static void DismissFromNotification(const QString& id);
 };
 
 } // namespace BgndNotifications
