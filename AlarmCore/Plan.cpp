@@ -12,10 +12,11 @@ QTime atMinute(const QTime& t) { return QTime(t.hour(), t.minute(), 0); }
 
 void sortByDue(QList<PlannedOccurrence>& list)
 {
-    // Occurrences at the same instant (a gap time and the first minute after it) by wall time.
+    // Occurrences at the same instant (one minute, or a gap time and the first minute after it)
+    // by the time of day the records hold.
     std::stable_sort(list.begin(), list.end(), [](const PlannedOccurrence& a, const PlannedOccurrence& b) {
         if (a.DueUtcMs != b.DueUtcMs) return a.DueUtcMs < b.DueUtcMs;
-        return a.Occurrence.Time < b.Occurrence.Time;
+        return a.Source.Alarm.TimeOfDay.time() < b.Source.Alarm.TimeOfDay.time();
     });
 }
 

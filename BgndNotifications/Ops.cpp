@@ -9,6 +9,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Database.h"
 #include "Platform/LocalSettings.h"
+#include "Platform/OccurrenceLedger.h"
 
 #include <QSet>
 
@@ -111,6 +112,8 @@ void Ops::RenewToastNotifications(bool includeOverdue)
         return;
     }
     AlarmCore::ApplyPlan(AlarmCore::PlanStoredToasts(at.toMSecsSinceEpoch(), includeOverdue));
+    // The ledger keeps a week: far more than any occurrence can still come up again.
+    Platform::OccurrenceLedger::PruneBefore(at.toMSecsSinceEpoch() - qint64(7) * 86400 * 1000);
 }
 
 bool Ops::AreAllAlarmsDisabled() { return AlarmCore::AreAllAlarmsDisabled(); }
