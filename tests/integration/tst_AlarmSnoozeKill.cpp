@@ -88,6 +88,8 @@ private slots:
         QVERIFY(agent.waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(agentRunning(), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(m_server.CountOf("Snooze me"), 1, 20000);
+        // The agent knows its notification's id once it has stored it.
+        QTRY_VERIFY_WITH_TIMEOUT(!ToastDeliveryStore::Active().isEmpty() && ToastDeliveryStore::Active().first().NotificationId != 0, 10000);
 
         QDBusMessage s = QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
         s << m_server.Shown.last().first << QString("snooze");
