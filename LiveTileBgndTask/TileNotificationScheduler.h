@@ -1,30 +1,9 @@
 #pragma once
-#include <QDateTime>
-#include <QLocale>
-#include <QString>
-#include <QStringList>
+#include "Notifications/TileNotificationScheduler.h"
 
 namespace LiveTileBgndTask {
-
-class ITileNotificationSchedulerStatic {
-public:
-    virtual ~ITileNotificationSchedulerStatic() = default;
-};
-
-// Fills the tile schedule: one tile per minute up to four hours ahead, each expiring a minute later.
-class TileNotificationScheduler {
-public:
-    static void CreateNotificationSchedule();
-
-    // The culture whose patterns format the texts: the first preferred language, else "en".
-    static QLocale ChooseCulture(const QStringList& preferredLanguages);
-    // {0} the short time of t, {1} its long date (patterns of `culture`, names of the current culture).
-    static QString TimeText(const QDateTime& t, const QLocale& culture);
-    static QString DateText(const QDateTime& t, const QLocale& culture);
-    static QString BuildTileXml(const QDateTime& t, const QLocale& culture);
-
-    // Tests replace the preferred languages (empty list: none usable).
-    static void SetPreferredLanguagesForTesting(const QStringList* languages);
-};
-
+// The schedule builder lives in Notifications so that the app can build the first schedule
+// without depending on this component; the component's name for it stays.
+using Notifications::ITileNotificationSchedulerStatic;
+using Notifications::TileNotificationScheduler;
 } // namespace LiveTileBgndTask

@@ -10,7 +10,8 @@ struct BuiltIn {
     const char* url;
 };
 
-// Stream addresses of the stations' own stream servers.
+// The built-in stations. Their stream addresses are placeholders under the reserved example.net
+// domain, not the stations' real servers.
 constexpr BuiltIn kStations[] = {
     {101, "COOL fahrenheit 93", "Easy Listening", "http://stream.coolfahrenheit93.example.net:8000/cool93"},
     {102, "60s All The Time", "Trance", "http://stream.60salltime.example.net:8000/live"},

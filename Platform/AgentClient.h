@@ -4,7 +4,9 @@
 namespace Platform {
 
 // The app's side of the background agent (velmora-agent, D-Bus name org.velmora.Agent1).
-// Every call is asynchronous and fire-and-forget; D-Bus activation starts the agent when needed.
+// Calls are sent without waiting for the agent; only NotifyVisible(false) blocks, for one round
+// trip to the bus daemon (at most 2 s), so the release has left before the process quits.
+// D-Bus activation starts the agent when needed.
 //
 // Visibility lease: while the window is visible the app owns the bus name org.velmora.App1.
 // The agent watches that name: while it has an owner it delivers no alarm toasts (the app rings
@@ -18,7 +20,7 @@ public:
     static constexpr const char* AppLeaseService = "org.velmora.App1";
 
     // true: takes the lease (call when the window becomes visible, before withdrawing toasts).
-    // false: gives it up (call after the alarms were handed over to scheduled toasts).
+    // false: gives it up (call after the alarms were handed over to scheduled toasts); blocks as above.
     // A call that repeats the state last sent does nothing.
     static void NotifyVisible(bool visible);
     // Asks the agent to re-read the schedule now (coalesced; a no-op without a session bus).

@@ -1,6 +1,6 @@
 // Renders the views offscreen to PNG files: velmora-screenshots DIR [NAME-FILTER]
 // Each view is one row of kShots: a file name, a window size, how to set the preferences and what
-// to load. A view issue adds its views by adding rows (and, if needed, a small setup function).
+// to load. A new view is added as one more row (and, if needed, a small setup function).
 #include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"

@@ -106,7 +106,7 @@ void AlarmPopup::BindDataToControls()
     _date = _currentAlarm.RecurrenceType == AlarmRecurrenceType::OneTime
                 ? AlarmClockOps::GetAlarmDateTimeInDisplayFormat(_currentAlarm).value_or(QString())
                 : _currentAlarm.DisplaySchedule;
-    // The home weather arrives with the weather work (G::CurrentHomeWeather); nothing shown until then.
+    // No weather source fills G::CurrentHomeWeather yet, so the ringing screen shows no weather.
     _weatherIcon.clear();
     _temperature.clear();
     _image = QUrl();

@@ -67,14 +67,14 @@ public:
     void StopThemes();
     QCoro::Task<> LoadThemeImages();
     QCoro::Task<> ChangeBgndImage();
-    // The theme catalogue the slideshow reads. Provided by the themes work; MainPage_Themes.cpp.
+    // The theme catalogue the slideshow reads (MainPage_Themes.cpp).
     AlarmOps::Interfaces::IThemeSource& ThemeSource();
     bool IsSingleColorTheme() const { return _isSingleColorTheme; }
     bool IsBgndThemeTimerStarted() const { return _startBgndThemeTimer; }
     std::optional<QStringList> ThemeImages() const { return _themeImages; }
     CurrentBgnd CurrentBackground() const { return _currentBgnd; }
 
-    // ---- Sub views, keys and back (MainPage_SubViews.cpp; provided by the display work) ------
+    // ---- Sub views, keys and back (MainPage_SubViews.cpp) ------
     void LoadMainClock(bool force);
     void LoadView(SubViewType type, bool force = false);
     void ShowView(SubViewType type);
@@ -97,7 +97,7 @@ public:
     AlarmOps::Interfaces::ISubView* CurrentSubView() const { return _currentSubView; }
     QQuickItem* SubViewContainer() const;
 
-    // ---- Menu bar (MainPage_MenuBar.cpp; provided by the display work) ----------------------
+    // ---- Menu bar (MainPage_MenuBar.cpp) ----------------------
     AlarmOps::Interfaces::IMainMenuBar& MenuBar();
     // The MenuBar element of the markup, or null.
     MainMenuBar* MenuBarControl() const;
@@ -111,12 +111,12 @@ public:
     void MainMenuBar_OnTorchSwitchedOn();
     void MainMenuBar_OnTorchSwitchedOff();
 
-    // ---- Clock menu, sleep mode, torch and full screen (MainPage_ClockMenu.cpp; display work) -
+    // ---- Clock menu, sleep mode, torch and full screen (MainPage_ClockMenu.cpp) -
     QCoro::Task<> ReloadThemesInMenu();
     void SleepClockSetBrightness(double value);
     void SleepClockShowNextAlarm();
 
-    // ---- Alarm hosting (MainPage_Alarms.cpp; provided by the alarms work) --------------------
+    // ---- Alarm hosting (MainPage_Alarms.cpp) --------------------
     // Runs once for every new wall-clock minute (the second-0 tick, or the first later tick
     // that sees the minute); a repeated call in the same minute does nothing.
     void MinuteElapsed_CheckAlarms();
@@ -136,15 +136,15 @@ public:
     AlarmPopup* CurrentAlarmPopup() const;
     QList<AlarmOps::Models::Alarm> AlarmsThisMinute() const { return _alarmsThisMinute.value_or(QList<AlarmOps::Models::Alarm>()); }
 
-    // ---- Background tasks (MainPage_BgndTasks.cpp; provided by the agent work) ---------------
+    // ---- Background tasks (MainPage_BgndTasks.cpp) ---------------
     QCoro::Task<> RequestPermissionAndStartBgndTasks();
 
-    // ---- Media player (MainPage_Player.cpp; provided by the player work) ---------------------
+    // ---- Media player (MainPage_Player.cpp) ---------------------
     QCoro::Task<> InitializePlayer();
     QCoro::Task<> ExitSleepMode();
     void ShowPlayerCommandBar();
 
-    // ---- Home location (MainPage_HomeLocation.cpp; provided by the world-clocks work) -------
+    // ---- Home location (MainPage_HomeLocation.cpp) -------
     // Shows the home-location dialog and waits until it is closed.
     QCoro::Task<> ShowSetHomeLocationDialog();
 
@@ -186,7 +186,7 @@ private:
     QPointer<QQuickWindow> _window;
     QMetaObject::Connection _visibilityConnection;
 
-    // ---- State: sub views, keys and back (display work) ----
+    // ---- State: sub views, keys and back ----
     AlarmOps::Interfaces::ISubView* _currentSubView = nullptr;
     SubViewType _currentSubViewType = SubViewType::ClockView;
     bool _isCtrlKeyPressed = false;
@@ -198,12 +198,12 @@ private:
     QObject* _backFilter = nullptr;
     QPointer<QQuickWindow> _backFilterWindow;
 
-    // ---- State: clock menu, sleep mode, torch and full screen (display work) ----
+    // ---- State: clock menu, sleep mode, torch and full screen ----
 
-    // ---- State: menu bar (display work) ----
+    // ---- State: menu bar ----
     QPointer<QObject> _menuBarConnected;
 
-    // ---- State: alarm hosting (alarms work) ----
+    // ---- State: alarm hosting ----
     QQuickItem* alarmPopupGrid() const;
     void onAlarmPopupSnoozed(const AlarmOps::Models::Alarm& alarm);
     void onAlarmPopupDismissed(const AlarmOps::Models::Alarm& alarm);
@@ -211,11 +211,11 @@ private:
     qint64 _lastAlarmCheckMinute = std::numeric_limits<qint64>::min();   // instant, in minutes
     QDateTime _lastAlarmCheck;   // the latest wall-clock time checked while visible
 
-    // ---- State: background tasks (agent work) ----
+    // ---- State: background tasks ----
 
-    // ---- State: media player (player work) ----
+    // ---- State: media player ----
 
-    // ---- State: home location (world-clocks work) ----
+    // ---- State: home location ----
 
     // Test seams.
     AlarmOps::Interfaces::IMainMenuBar* _menuBarOverride = nullptr;

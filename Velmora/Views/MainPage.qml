@@ -73,14 +73,14 @@ MainPageBase {
                 flat: true
                 onClicked: page.ShowPlayerCommandBar()
             }
-            // Placeholder of the media player (player work).
+            // Placeholder of the media player.
             Item {
                 id: player
                 objectName: "Player"
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 height: 0
             }
-            // The clock menu (display work).
+            // The clock menu.
             Item {
                 id: splitViewMenu
                 objectName: "SplitViewMenu"
@@ -99,7 +99,7 @@ MainPageBase {
             }
         }
 
-        // Sleep mode (display work).
+        // Sleep mode.
         Item {
             id: sleepClockGrid
             objectName: "SleepClockGrid"
@@ -124,7 +124,7 @@ MainPageBase {
             }
         }
 
-        // The screen torch (display work).
+        // The screen torch.
         Rectangle {
             id: torchGrid
             objectName: "TorchGrid"
@@ -134,7 +134,7 @@ MainPageBase {
             Button { id: btnSwitchOffScreenTorch; objectName: "BtnSwitchOffScreenTorch"; anchors.centerIn: parent; text: "\u2715" }
         }
 
-        // Host of the ringing screens (alarms work).
+        // Host of the ringing screens.
         Item {
             id: alarmPopupGrid
             objectName: "AlarmPopupGrid"

@@ -2,7 +2,7 @@
 #include "Velmora/Views/MainPage_BgndTasks.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/C.h"
-#include "LiveTileBgndTask/TileNotificationScheduler.h"
+#include "Notifications/TileNotificationScheduler.h"
 #include "Platform/BackgroundTask.h"
 #include "Platform/Database.h"
 #include "Platform/ResourceLoader.h"
@@ -55,7 +55,7 @@ void RegisterUserIsPresentBackgroundTask()
 
 void StartLiveTileBackgroundTask()
 {
-    LiveTileBgndTask::TileNotificationScheduler::CreateNotificationSchedule();
+    Notifications::TileNotificationScheduler::CreateNotificationSchedule();
     RegisterUserIsPresentBackgroundTask();
     RegisterTimerBackgroundTask();
 }
@@ -64,7 +64,7 @@ void RegisterAll()
 {
     Platform::Database::Write([](sqlite3*) {
         StartAlarmBackgroundTask();
-        LiveTileBgndTask::TileNotificationScheduler::CreateNotificationSchedule();
+        Notifications::TileNotificationScheduler::CreateNotificationSchedule();
         RegisterUserIsPresentBackgroundTask();
         RegisterTimerBackgroundTask();
     });

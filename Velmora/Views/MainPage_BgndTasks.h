@@ -11,6 +11,7 @@ void RegisterTimerBackgroundTask();
 void RegisterUserIsPresentBackgroundTask();
 // The first tile schedule, then the user-present and the timer registrations.
 void StartLiveTileBackgroundTask();
-// What RequestPermissionAndStartBgndTasks runs on the thread pool once access is allowed.
+// What RequestPermissionAndStartBgndTasks runs once access is allowed: in line, on the calling
+// thread, as one database transaction.
 void RegisterAll();
 } // namespace MainPageBgndTasks

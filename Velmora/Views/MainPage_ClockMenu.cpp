@@ -1,11 +1,11 @@
 // Clock menu, sleep mode, torch and full screen of the main page.
 #include "Velmora/Views/MainPage.h"
 
-// Provided by the display work; no-op until then.
+// The clock menu has no theme list yet: nothing to reload.
 QCoro::Task<> MainPage::ReloadThemesInMenu() { co_return; }
 
-// Provided by the display work (the sleep clock); no-op until then.
+// No sleep clock face is built: nothing to dim.
 void MainPage::SleepClockSetBrightness(double /*value*/) {}
 
-// Provided by the display work (the sleep clock); no-op until then.
+// No sleep clock face is built: nothing shows the next alarm.
 void MainPage::SleepClockShowNextAlarm() {}

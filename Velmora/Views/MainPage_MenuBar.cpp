@@ -44,12 +44,12 @@ void MainPage::MainMenuBar_OnWorldClocksButtonClicked() { LoadView(SubViewType::
 
 void MainPage::MainMenuBar_OnMenuButtonClicked()
 {
-    // The clock menu pane; its contents are refreshed by the clock-menu work.
+    // Toggles the clock menu pane and refreshes its theme list.
     if (QObject* menu = Element(QStringLiteral("SplitViewMenu"))) menu->setProperty("visible", !menu->property("visible").toBool());
     [](MainPage* page) -> QCoro::Task<> { co_await page->ReloadThemesInMenu(); }(this);
 }
 
-// The screen torch (white screen); the rear lamp belongs to the torch work.
+// The screen torch (a white screen); the rear lamp is not driven from here.
 void MainPage::MainMenuBar_OnTorchSwitchedOn()
 {
     if (QObject* torch = Element(QStringLiteral("TorchGrid"))) torch->setProperty("visible", true);

@@ -1,11 +1,11 @@
 // The main page's media player element.
 #include "Velmora/Views/MainPage.h"
 
-// Provided by the player work; no-op until then.
+// The page has no media player element yet: nothing to set up.
 QCoro::Task<> MainPage::InitializePlayer() { co_return; }
 
-// Provided by the player work (ends the sleep fade-out); no-op until then.
+// Without a player there is no sleep fade-out to end.
 QCoro::Task<> MainPage::ExitSleepMode() { co_return; }
 
-// Provided by the player work (opens the player's command bar); no-op until then.
+// Without a player there is no command bar to open.
 void MainPage::ShowPlayerCommandBar() {}

@@ -1,5 +1,5 @@
-// The theme catalogue behind the main page's slideshow. Provided by the themes work; until then
-// a plain reader of the built-in theme folders and of the user themes under "Themes".
+// The theme catalogue behind the main page's slideshow: a plain reader of the built-in theme
+// folders and of the user themes under "Themes".
 #include "Velmora/Views/MainPage.h"
 #include "Platform/Log.h"
 
@@ -71,7 +71,7 @@ private:
 
 } // namespace
 
-// Provided by the themes work (ThemeOps); a folder reader until then.
+// The one theme source of the page: the folders as they are on disk.
 AlarmOps::Interfaces::IThemeSource& MainPage::ThemeSource()
 {
     static FolderThemeSource source;

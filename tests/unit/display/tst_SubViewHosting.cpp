@@ -11,6 +11,7 @@
 #include "Velmora/Views/MainPage.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -177,10 +178,10 @@ private slots:
         QElapsedTimer t;
         t.start();
         page->LoadView(MainPage::SubViewType::Alarms);
-        QTest::qWait(150);
-        // Still fading out: the old view is the child and the current type is unchanged.
+        // Mid-fade: the old view is still the child and the current type is unchanged.
+        QTRY_VERIFY(face->opacity() < 1.0);   // polled every 50 ms, well within the fade
         QCOMPARE(children().first(), static_cast<QQuickItem*>(face));
-        QVERIFY(face->opacity() < 1.0 && face->opacity() > 0.0);
+        QVERIFY(face->opacity() > 0.0);
         QCOMPARE(page->CurrentSubViewType(), MainPage::SubViewType::ClockView);
         QVERIFY(settled(MainPage::SubViewType::Alarms));
         QVERIFY(t.elapsed() >= 2 * SubViewBase::FadeDurationMs - 50);
@@ -194,8 +195,9 @@ private slots:
 
     void latestRequestWinsDuringFade()
     {
+        QPointer<DigitalClockViewLed> face = only<DigitalClockViewLed>();
         page->LoadView(MainPage::SubViewType::Alarms);
-        QTest::qWait(100);
+        QTRY_VERIFY(!face || face->opacity() < 1.0);   // the fade-out has begun
         page->LoadView(MainPage::SubViewType::Calendar);
         page->LoadView(MainPage::SubViewType::Settings);
         QVERIFY(settled(MainPage::SubViewType::Settings));

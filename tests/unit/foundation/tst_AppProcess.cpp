@@ -119,7 +119,8 @@ class TestAppProcess : public QObject {
         // The folders exist once the cold-start step ran; the signal handler is in place before it.
         const QString local = dataDir + "/LocalState/";
         QTRY_VERIFY_WITH_TIMEOUT(QDir(local + "Alarms").exists() && QDir(local + "Themes").exists(), 60000);
-        QTest::qWait(300);   // let the event loop come up
+        // The page's loaded handler runs from the event loop and counts the start.
+        QTRY_VERIFY_WITH_TIMEOUT((LocalSettings::CloseForTesting(), LocalSettings::Current().HasKey("PopupCount")), 60000);
     }
 
     void endApp(QProcess& p, int sig)

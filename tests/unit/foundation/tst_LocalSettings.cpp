@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace Platform;
@@ -104,10 +105,12 @@ private slots:
         auto& s = LocalSettings::Current();
         s.Insert("k", PropertyValue::FromInt32(1));
         // Another connection (as the agent would hold) writes; we see it on the next read.
+        const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
+        if (sqlite3.isEmpty()) QSKIP("the sqlite3 program is not installed (scripts/install-deps installs it)");
         QProcess p;
-        p.start("sqlite3", {AppData::SettingsDatabasePath(), "UPDATE settings SET value='2' WHERE key='k'"});
-        QVERIFY(p.waitForFinished(10000));
-        if (p.exitCode() != 0 || p.error() == QProcess::FailedToStart) QSKIP("sqlite3 command-line tool not available");
+        p.start(sqlite3, {AppData::SettingsDatabasePath(), "UPDATE settings SET value='2' WHERE key='k'"});
+        QVERIFY2(p.waitForFinished(10000), qPrintable(p.errorString()));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
         QCOMPARE(s.At("k").GetInt32(), 2);
     }
 };

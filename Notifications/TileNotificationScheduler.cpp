@@ -1,4 +1,4 @@
-#include "LiveTileBgndTask/TileNotificationScheduler.h"
+#include "Notifications/TileNotificationScheduler.h"
 #include "Notifications/TileManager.h"
 #include "Platform/Database.h"
 #include "Platform/Clock.h"
@@ -7,7 +7,7 @@
 #include <QDomDocument>
 #include <optional>
 
-namespace LiveTileBgndTask {
+namespace Notifications {
 
 namespace {
 std::optional<QStringList>& languagesOverride()
@@ -89,4 +89,4 @@ void TileNotificationScheduler::CreateNotificationSchedule()
     });
 }
 
-} // namespace LiveTileBgndTask
+} // namespace Notifications
