@@ -76,10 +76,8 @@ private slots:
 
     void killedBetweenTheSnoozesStepsLosesNothing()
     {
-        putAlarm("61", "Snooze me");
-        Notifications::ToastManager::CreateNewScheduledToastNotification("61", QDateTime::currentDateTime().addSecs(2), "Snooze me", "",
-                                                                           "", Notifications::SnoozeInterval::FiveMins, 1, "");
-        // This agent dies right after the snooze's writes.
+        // This agent dies right after the snooze's writes. It is started before anything nudges
+        // the bus, so that no agent is activated in its place.
         QProcess agent;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VELMORA_TEST_KILL_AT", "snooze-written");
@@ -87,6 +85,10 @@ private slots:
         agent.start(qEnvironmentVariable("VELMORA_AGENT_BIN"), {});
         QVERIFY(agent.waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(agentRunning(), 15000);
+        QCOMPARE(QDBusConnection::sessionBus().interface()->servicePid(AgentClient::AgentService).value(), uint(agent.processId()));
+        putAlarm("61", "Snooze me");
+        Notifications::ToastManager::CreateNewScheduledToastNotification("61", QDateTime::currentDateTime().addSecs(2), "Snooze me", "",
+                                                                           "", Notifications::SnoozeInterval::FiveMins, 1, "");
         QTRY_COMPARE_WITH_TIMEOUT(m_server.CountOf("Snooze me"), 1, 20000);
         // The agent knows its notification's id once it has stored it.
         QTRY_VERIFY_WITH_TIMEOUT(!ToastDeliveryStore::Active().isEmpty() && ToastDeliveryStore::Active().first().NotificationId != 0, 10000);
@@ -94,7 +96,7 @@ private slots:
         QDBusMessage s = QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
         s << m_server.Shown.last().first << QString("snooze");
         QDBusConnection::sessionBus().send(s);
-        QVERIFY(agent.waitForFinished(15000));
+        QTRY_COMPARE_WITH_TIMEOUT(agent.state(), QProcess::NotRunning, 15000);
         QCOMPARE(agent.exitStatus(), QProcess::CrashExit);
 
         // Both steps' state: the copy and its toast, and the ringing toast not yet withdrawn.
