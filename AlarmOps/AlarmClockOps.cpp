@@ -443,7 +443,10 @@ QList<Alarm> AlarmClockOps::GetAlarmsDueSince(const QDateTime& lastCheck)
     for (const Alarm& a : GetNextActiveAlarms(true, false, false)) records.append(toStored(a));
     QList<Alarm> due;
     for (const AlarmCore::PlannedOccurrence& p : AlarmCore::OccurrencesDueBetween(records, from, n, n)) {
-        if (Platform::OccurrenceLedger::WasRung(p.Occurrence)) continue;
+        bool rung = false;
+        // An unreadable ledger rings rather than stays silent.
+        Platform::Log::Guard(Platform::Log::Alarm(), "Reading the ledger", [&] { rung = Platform::OccurrenceLedger::WasRung(p.Occurrence); });
+        if (rung) continue;
         Alarm a = toAlarm(p.Source.Alarm);
         a.Type = p.Source.Type;
         a.IsSnoozedAlarm = a.Type == AlarmType::Snoozed;

@@ -109,7 +109,12 @@ void MainPage::InitializeAndShowAlarm()
         const Alarm candidate = _alarmsThisMinute->takeFirst();
         const auto o = AlarmClockOps::GetRingingOccurrence(candidate);
         const qint64 nowMs = Platform::Clock::Current().Now().toMSecsSinceEpoch();
-        if (!o || Platform::OccurrenceLedger::TryMarkRung(*o, nowMs, QStringLiteral("app"))) next = candidate;
+        bool fresh = true;
+        // A ledger that cannot be written (a busy store) must not keep the alarm from ringing.
+        Platform::Log::Guard(Platform::Log::Alarm(), "Marking an alarm rung", [&] {
+            fresh = !o || Platform::OccurrenceLedger::TryMarkRung(*o, nowMs, QStringLiteral("app"));
+        });
+        if (fresh) next = candidate;
     }
     if (!next) return;
     const Alarm alarm = *next;
