@@ -8,7 +8,6 @@
 #include "Notifications/ToastManager.h"
 #include "Platform/AgentClient.h"
 #include "Platform/AppInfo.h"
-#include "Platform/Log.h"
 #include "Platform/BackgroundTask.h"
 #include "Platform/Log.h"
 #include "Platform/ResourceLoader.h"
