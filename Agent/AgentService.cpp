@@ -209,8 +209,8 @@ void AgentService::check()
     if (m_leaseKnown) guarded("toasts", [&] {
         // While the window is visible the app rings alarms itself; with all alarms disabled
         // nothing rings. Due alarm toasts are then dropped, not kept to ring late.
-        if (m_appVisible || BgndNotifications::Ops::AreAllAlarmsDisabled()) Platform::ToastDeliveryStore::DropDueAlarmToasts(now);
-        for (const Platform::ActiveToast& t : Platform::ToastDeliveryStore::TakeDue(now)) deliver(t);
+        if (m_appVisible || BgndNotifications::Ops::AreAllAlarmsDisabled()) Platform::ToastDeliveryStore::DropDueAlarmToasts(now.toMSecsSinceEpoch());
+        for (const Platform::ActiveToast& t : Platform::ToastDeliveryStore::TakeDue(now.toMSecsSinceEpoch(), 10 * 60000, QStringLiteral("agent"))) deliver(t);
         reconcileActive();
     });
     m_inCheck = false;
@@ -222,8 +222,8 @@ void AgentService::rearm(const QDateTime& now)
     const qint64 nowMs = Platform::WallClockMs(now);
     qint64 next = nowMs + (kRecheckMs - nowMs % kRecheckMs);
     guarded("rearm", [&] {
-        const QDateTime toast = Platform::ToastDeliveryStore::NextDue();
-        if (toast.isValid()) next = std::min(next, Platform::WallClockMs(toast));
+        if (const auto toast = Platform::ToastDeliveryStore::NextDueUtcMs())
+            next = std::min(next, nowMs + (*toast - now.toMSecsSinceEpoch()));
         const QDateTime tile = Platform::TilePresenterStore::NextDue();
         if (tile.isValid()) next = std::min(next, Platform::WallClockMs(tile));
     });

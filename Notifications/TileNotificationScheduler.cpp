@@ -1,6 +1,6 @@
 #include "Notifications/TileNotificationScheduler.h"
 #include "Notifications/TileManager.h"
-#include "Platform/BackgroundTaskDatabase.h"
+#include "Platform/Database.h"
 #include "Platform/Clock.h"
 #include "Platform/TileUpdater.h"
 
@@ -76,7 +76,7 @@ void TileNotificationScheduler::CreateNotificationSchedule()
     updater.Update(current);
 
     // The minutes land together (one transaction), each one on its own.
-    Platform::BackgroundTaskDatabase::Write([&](sqlite3*) {
+    Platform::Database::Write([&](sqlite3*) {
         for (QDateTime t = start; t < end; t = t.addSecs(60)) {
             try {
                 Platform::ScheduledTileNotification tile(doc(BuildTileXml(t, culture)), t);

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -18,6 +20,16 @@ QString& rootOverride()
 }
 
 QString cleanAbsolute(const QString& p) { return QDir::cleanPath(QDir(p).absolutePath()); }
+
+// Creates a folder the first time this process names it (again after the data root changed).
+void createOnce(QString& created, const QString& folder)
+{
+    static QMutex m;
+    QMutexLocker lock(&m);
+    if (created == folder) return;
+    QDir().mkpath(folder);
+    created = folder;
+}
 
 bool isUnder(const QString& path, const QString& folder)
 {
@@ -72,14 +84,16 @@ QString AppData::RootFolder()
         root = xdg + QStringLiteral("/velmora");
     }
     root = cleanAbsolute(root);
-    QDir().mkpath(root);
+    static QString created;
+    createOnce(created, root);
     return root;
 }
 
 QString AppData::LocalFolder()
 {
     const QString local = RootFolder() + QStringLiteral("/LocalState");
-    QDir().mkpath(local);
+    static QString created;
+    createOnce(created, local);
     return local;
 }
 

@@ -1,6 +1,6 @@
 #include "Platform/BackgroundTask.h"
 #include "Platform/AgentClient.h"
-#include "Platform/BackgroundTaskDatabase.h"
+#include "Platform/Database.h"
 #include "Platform/Clock.h"
 #include "Platform/Errors.h"
 
@@ -77,7 +77,7 @@ BackgroundTaskRegistration BackgroundTaskBuilder::Register()
     r.m_system = m_system ? m_system->TriggerType() : SystemTriggerType::Invalid;
     r.m_oneShot = m_time ? m_time->OneShot() : m_system->OneShot();
     r.m_registered = Clock::Current().Now();
-    BackgroundTaskDatabase::Write([&](sqlite3* db) {
+    Database::Write([&](sqlite3* db) {
         SqlStatement st(db, "INSERT INTO background_tasks(task_id, name, entry_point, trigger_kind, period_minutes, system_trigger, one_shot, registered_ms)"
                             " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         st.Bind(1, r.m_taskId).Bind(2, r.m_name).Bind(3, r.m_entryPoint)
@@ -92,13 +92,13 @@ BackgroundTaskRegistration BackgroundTaskBuilder::Register()
 
 void BackgroundTaskRegistration::Unregister(bool)
 {
-    BackgroundTaskDatabase::Write([&](sqlite3* db) { SqlStatement(db, "DELETE FROM background_tasks WHERE task_id = ?1").Bind(1, m_taskId).Run(); });
+    Database::Write([&](sqlite3* db) { SqlStatement(db, "DELETE FROM background_tasks WHERE task_id = ?1").Bind(1, m_taskId).Run(); });
 }
 
 QMap<QString, BackgroundTaskRegistration> BackgroundTaskRegistration::AllTasks()
 {
     QMap<QString, BackgroundTaskRegistration> out;
-    BackgroundTaskDatabase::Read([&](sqlite3* db) {
+    Database::Read([&](sqlite3* db) {
         SqlStatement st(db, "SELECT task_id, name, entry_point, trigger_kind, period_minutes, system_trigger, one_shot, registered_ms, last_run_ms"
                             " FROM background_tasks ORDER BY registered_ms, task_id");
         while (st.Next()) {
@@ -120,7 +120,7 @@ QMap<QString, BackgroundTaskRegistration> BackgroundTaskRegistration::AllTasks()
 
 void BackgroundTaskRegistration::MarkRun(const QString& taskId, const QDateTime& when)
 {
-    BackgroundTaskDatabase::Write([&](sqlite3* db) {
+    Database::Write([&](sqlite3* db) {
         SqlStatement(db, "UPDATE background_tasks SET last_run_ms = ?2 WHERE task_id = ?1").Bind(1, taskId).Bind(2, WallClockMs(when)).Run();
     });
 }

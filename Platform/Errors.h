@@ -15,6 +15,8 @@ class NotFoundError : public PlatformError { using PlatformError::PlatformError;
 class AlreadyExistsError : public PlatformError { using PlatformError::PlatformError; };
 class InvalidCastError : public PlatformError { using PlatformError::PlatformError; };
 class IoError : public PlatformError { using PlatformError::PlatformError; };
+// The settings database stayed locked by another process for the whole busy wait.
+class BusyError : public IoError { using IoError::IoError; };
 class AccessDeniedError : public PlatformError { using PlatformError::PlatformError; };
 class FormatError : public PlatformError { using PlatformError::PlatformError; };
 

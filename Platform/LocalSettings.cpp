@@ -1,104 +1,214 @@
 #include "Platform/LocalSettings.h"
-#include "Platform/AppData.h"
+#include "Platform/Database.h"
 #include "Platform/Errors.h"
+#include "Platform/Log.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <functional>
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 namespace Platform {
 
 namespace {
 
-struct Db {
-    sqlite3* handle = nullptr;
-    QString path;
-    int txDepth = 0;
+// A single-key write waiting for another process's lock to go.
+struct Queued {
+    bool remove = false;
+    PropertyValue::Type type = PropertyValue::Type::Empty;
+    QString text;
+    quint64 seq = 0;
 };
 
-QRecursiveMutex& dbMutex()
-{
-    static QRecursiveMutex m;
-    return m;
-}
-
-Db& db()
-{
-    static Db d;
-    return d;
-}
-
-[[noreturn]] void fail(sqlite3* h, const char* what)
-{
-    throw IoError(QStringLiteral("Settings database: %1: %2").arg(QLatin1String(what), QString::fromUtf8(h ? sqlite3_errmsg(h) : "no connection")));
-}
-
-void exec(sqlite3* h, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(err ? err : "error");
-        sqlite3_free(err);
-        throw IoError(QStringLiteral("Settings database: ") + msg);
-    }
-}
-
-sqlite3* open()
-{
-    Db& d = db();
-    if (d.handle) return d.handle;
-    const QString path = AppData::SettingsDatabasePath();
-    sqlite3* h = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(h ? sqlite3_errmsg(h) : "cannot open");
-        if (h) sqlite3_close(h);
-        throw IoError(QStringLiteral("Settings database: cannot open %1: %2").arg(path, msg));
-    }
-    sqlite3_busy_timeout(h, 10000);
-    exec(h, "PRAGMA journal_mode=WAL");
-    exec(h, "PRAGMA synchronous=NORMAL");
-    exec(h, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT NOT NULL) WITHOUT ROWID");
-    d.handle = h;
-    d.path = path;
-    return h;
-}
-
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* h, const char* sql)
-    {
-        if (sqlite3_prepare_v2(h, sql, -1, &s, nullptr) != SQLITE_OK) fail(h, "prepare");
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    void bind(int i, const QString& v)
-    {
-        const QByteArray b = v.toUtf8();
-        sqlite3_bind_text(s, i, b.constData(), b.size(), SQLITE_TRANSIENT);
-    }
+// The queue of main-thread writes that met a busy lock, and the worker that stores them.
+// Lock order: the database lock before `m`, never the other way round.
+struct WriteQueue {
+    std::mutex m;
+    std::condition_variable cv;
+    QHash<QString, Queued> values;
+    std::deque<QString> order;
+    quint64 seq = 0;
+    bool stopping = false;
+    bool started = false;
+    std::thread worker;
+    LocalSettings::WriteFailedHandler onFailed;
 };
 
-QString columnText(sqlite3_stmt* s, int col)
+WriteQueue& queue()
 {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-    return QString::fromUtf8(t ? t : "", sqlite3_column_bytes(s, col));
+    static auto* q = new WriteQueue;   // outlives static destruction; the worker ends at application exit
+    return *q;
 }
 
-// Writes outside an explicit Transaction() get their own immediate transaction.
-template <typename F>
-void write(F&& body)
+constexpr int kRetryPauseMs = 50;
+constexpr int kAttemptMs = 100;   // each retry holds the database lock at most this long
+
+void writeRow(sqlite3* h, const QString& key, bool remove, PropertyValue::Type type, const QString& text)
 {
-    QMutexLocker lock(&dbMutex());
-    sqlite3* h = open();
-    const bool own = db().txDepth == 0;
-    if (own) exec(h, "BEGIN IMMEDIATE");
+    if (remove) {
+        SqlStatement(h, "DELETE FROM settings WHERE key = ?1").Bind(1, key).Run();
+        return;
+    }
+    SqlStatement st(h, "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    st.Bind(1, key).Bind(2, qint64(type)).Bind(3, text).Run();
+}
+
+// Forgets the queued write of key once a newer one has landed (unless a still newer one is queued).
+void dropQueued(const QString& key, quint64 seq)
+{
+    WriteQueue& q = queue();
+    std::lock_guard lock(q.m);
+    const auto it = q.values.find(key);
+    if (it == q.values.end() || it->seq > seq) return;
+    q.values.erase(it);
+    q.order.erase(std::remove(q.order.begin(), q.order.end(), key), q.order.end());
+}
+
+void reportFailure(const QString& key, const QString& message)
+{
+    qCWarning(Log::Store(), "Setting '%s' could not be stored: %s", qUtf8Printable(key), qUtf8Printable(message));
+    LocalSettings::WriteFailedHandler handler;
+    {
+        std::lock_guard lock(queue().m);
+        handler = queue().onFailed;
+    }
+    if (!handler) return;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [handler, key, message] { handler(key, message); }, Qt::QueuedConnection);
+    else
+        handler(key, message);
+}
+
+void workerLoop()
+{
+    WriteQueue& q = queue();
+    Database::SetThreadBusyWaitMs(kAttemptMs);
+    for (;;) {
+        QString key;
+        Queued v;
+        bool last = false;
+        {
+            std::unique_lock lock(q.m);
+            q.cv.wait(lock, [&] { return q.stopping || !q.order.empty(); });
+            if (q.order.empty()) return;
+            last = q.stopping;
+            key = q.order.front();
+            v = q.values.value(key);
+        }
+        // At exit one long attempt per key remains.
+        if (last) Database::SetThreadBusyWaitMs(Database::LongBusyMs);
+        try {
+            QMutexLocker dbLock(&Database::Lock());
+            Database::Write([&](sqlite3* h) { writeRow(h, key, v.remove, v.type, v.text); });
+            dropQueued(key, v.seq);
+            continue;
+        } catch (const BusyError& e) {
+            if (last) {
+                reportFailure(key, e.Message());
+                dropQueued(key, v.seq);
+                continue;
+            }
+        } catch (const std::exception& e) {
+            reportFailure(key, QString::fromUtf8(e.what()));
+            dropQueued(key, v.seq);
+            continue;
+        }
+        // Still busy: the database lock is free again while we pause.
+        std::unique_lock lock(q.m);
+        q.cv.wait_for(lock, std::chrono::milliseconds(kRetryPauseMs), [&] { return q.stopping; });
+    }
+}
+
+void stopWorker()
+{
+    WriteQueue& q = queue();
+    {
+        std::lock_guard lock(q.m);
+        if (!q.started) return;
+        q.stopping = true;
+    }
+    q.cv.notify_all();
+    q.worker.join();
+    std::lock_guard lock(q.m);
+    q.started = false;
+    q.stopping = false;
+}
+
+// Queues a write of key; the caller holds the database lock.
+void enqueue(const QString& key, bool remove, PropertyValue::Type type, const QString& text)
+{
+    WriteQueue& q = queue();
+    {
+        std::lock_guard lock(q.m);
+        const bool known = q.values.contains(key);
+        q.values.insert(key, Queued{remove, type, text, ++q.seq});
+        if (!known) q.order.push_back(key);
+        if (!q.started) {
+            q.started = true;
+            q.worker = std::thread(workerLoop);
+            qAddPostRoutine(stopWorker);
+        }
+    }
+    q.cv.notify_all();
+}
+
+bool anyQueued()
+{
+    std::lock_guard lock(queue().m);
+    return !queue().values.isEmpty();
+}
+
+std::optional<Queued> queued(const QString& key)
+{
+    std::lock_guard lock(queue().m);
+    const auto it = queue().values.constFind(key);
+    if (it == queue().values.constEnd()) return std::nullopt;
+    return *it;
+}
+
+QHash<QString, Queued> allQueued()
+{
+    std::lock_guard lock(queue().m);
+    return queue().values;
+}
+
+// Ascending code-point order (UTF-8 byte order), as SQLite's binary collation sorts.
+bool codePointLess(const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); }
+
+// Writes one key as its own transaction (or inside the open one). A main-thread write that finds
+// the database busy, or finds writes already queued, is queued. Answers whether it was queued.
+bool writeKey(const QString& key, bool remove, PropertyValue::Type type, const QString& text)
+{
+    QMutexLocker lock(&Database::Lock());
+    const bool joinsOpen = Database::InWrite();
+    const bool mayQueue = !joinsOpen && Database::IsShortWaitThread();
+    if (mayQueue && anyQueued()) {
+        enqueue(key, remove, type, text);
+        return true;
+    }
     try {
-        body(h);
-        if (own) exec(h, "COMMIT");
-    } catch (...) {
-        if (own) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        quint64 seq = 0;
+        {
+            std::lock_guard ql(queue().m);
+            seq = queue().seq;
+        }
+        Database::Write([&](sqlite3* h) {
+            writeRow(h, key, remove, type, text);
+            Database::AfterCommit([key, seq] { dropQueued(key, seq); });
+        });
+    } catch (const BusyError&) {
+        if (!mayQueue) throw;
+        enqueue(key, remove, type, text);
+        return true;
     }
+    return false;
 }
 
 } // namespace
@@ -111,26 +221,29 @@ LocalSettings& LocalSettings::Current()
 
 std::optional<PropertyValue> LocalSettings::Lookup(const QString& key) const
 {
-    QMutexLocker lock(&dbMutex());
-    sqlite3* h = open();
-    Stmt st(h, "SELECT type, value FROM settings WHERE key = ?1");
-    st.bind(1, key);
-    const int rc = sqlite3_step(st.s);
-    if (rc == SQLITE_ROW)
-        return PropertyValue::Deserialize(PropertyValue::Type(sqlite3_column_int(st.s, 0)), columnText(st.s, 1));
-    if (rc != SQLITE_DONE) fail(h, "read");
-    return std::nullopt;
+    if (const auto q = queued(key)) {
+        if (q->remove) return std::nullopt;
+        return PropertyValue::Deserialize(q->type, q->text);
+    }
+    std::optional<PropertyValue> out;
+    Database::Read([&](sqlite3* h) {
+        SqlStatement st(h, "SELECT type, value FROM settings WHERE key = ?1");
+        st.Bind(1, key);
+        if (st.Next()) out = PropertyValue::Deserialize(PropertyValue::Type(st.Int64(0)), st.Text(1));
+    });
+    return out;
 }
 
 bool LocalSettings::HasKey(const QString& key) const
 {
-    QMutexLocker lock(&dbMutex());
-    sqlite3* h = open();
-    Stmt st(h, "SELECT 1 FROM settings WHERE key = ?1");
-    st.bind(1, key);
-    const int rc = sqlite3_step(st.s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(h, "read");
-    return rc == SQLITE_ROW;
+    if (const auto q = queued(key)) return !q->remove;
+    bool found = false;
+    Database::Read([&](sqlite3* h) {
+        SqlStatement st(h, "SELECT 1 FROM settings WHERE key = ?1");
+        st.Bind(1, key);
+        found = st.Next();
+    });
+    return found;
 }
 
 PropertyValue LocalSettings::At(const QString& key) const
@@ -145,27 +258,15 @@ void LocalSettings::Insert(const QString& key, const PropertyValue& value)
         Remove(key);
         return;
     }
-    const QString text = value.Serialize();
-    write([&](sqlite3* h) {
-        Stmt st(h, "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
-                   "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-        st.bind(1, key);
-        sqlite3_bind_int(st.s, 2, int(value.GetType()));
-        st.bind(3, text);
-        if (sqlite3_step(st.s) != SQLITE_DONE) fail(h, "write");
-    });
+    writeKey(key, false, value.GetType(), value.Serialize());
 }
 
 bool LocalSettings::Remove(const QString& key)
 {
-    bool removed = false;
-    write([&](sqlite3* h) {
-        Stmt st(h, "DELETE FROM settings WHERE key = ?1");
-        st.bind(1, key);
-        if (sqlite3_step(st.s) != SQLITE_DONE) fail(h, "delete");
-        removed = sqlite3_changes(h) > 0;
-    });
-    return removed;
+    QMutexLocker lock(&Database::Lock());
+    const bool present = HasKey(key);
+    writeKey(key, true, PropertyValue::Type::Empty, QString());
+    return present;
 }
 
 QStringList LocalSettings::Keys() const
@@ -175,15 +276,21 @@ QStringList LocalSettings::Keys() const
 
 QStringList LocalSettings::KeysWithPrefix(const QString& prefix) const
 {
-    QMutexLocker lock(&dbMutex());
-    sqlite3* h = open();
-    // Keys are compared with SQLite's binary collation: ascending code-point order.
-    Stmt st(h, "SELECT key FROM settings WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key");
-    st.bind(1, prefix);
     QStringList keys;
-    int rc;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) keys.append(columnText(st.s, 0));
-    if (rc != SQLITE_DONE) fail(h, "list");
+    Database::Read([&](sqlite3* h) {
+        // Keys are compared with SQLite's binary collation: ascending code-point order.
+        SqlStatement st(h, "SELECT key FROM settings WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key");
+        st.Bind(1, prefix);
+        while (st.Next()) keys.append(st.Text(0));
+    });
+    const QHash<QString, Queued> pending = allQueued();
+    if (pending.isEmpty()) return keys;
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (!it.key().startsWith(prefix)) continue;
+        keys.removeAll(it.key());
+        if (!it->remove) keys.append(it.key());
+    }
+    std::sort(keys.begin(), keys.end(), codePointLess);
     return keys;
 }
 
@@ -191,66 +298,78 @@ QList<LocalSettings::StoredEntry> LocalSettings::EntriesWithKeyContaining(const 
 {
     QList<StoredEntry> out;
     if (substrings.isEmpty()) return out;
-    QMutexLocker lock(&dbMutex());
-    sqlite3* h = open();
     QByteArray sql("SELECT key, type, value FROM settings WHERE ");
     for (int i = 0; i < substrings.size(); ++i) {
         if (i) sql += " OR ";
         sql += "instr(key, ?" + QByteArray::number(i + 1) + ") > 0";
     }
     sql += " ORDER BY key";
-    Stmt st(h, sql.constData());
-    for (int i = 0; i < substrings.size(); ++i) st.bind(i + 1, substrings[i]);
-    int rc;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW)
-        out.append(StoredEntry{columnText(st.s, 0), PropertyValue::Type(sqlite3_column_int(st.s, 1)), columnText(st.s, 2)});
-    if (rc != SQLITE_DONE) fail(h, "list");
+    Database::Read([&](sqlite3* h) {
+        SqlStatement st(h, sql.constData());
+        for (int i = 0; i < substrings.size(); ++i) st.Bind(i + 1, substrings[i]);
+        while (st.Next()) out.append(StoredEntry{st.Text(0), PropertyValue::Type(st.Int64(1)), st.Text(2)});
+    });
+    const QHash<QString, Queued> pending = allQueued();
+    if (pending.isEmpty()) return out;
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        const QString& key = it.key();
+        if (std::none_of(substrings.begin(), substrings.end(), [&](const QString& s) { return key.contains(s); })) continue;
+        out.removeIf([&](const StoredEntry& e) { return e.Key == key; });
+        if (!it->remove) out.append(StoredEntry{key, it->type, it->text});
+    }
+    std::sort(out.begin(), out.end(), [](const StoredEntry& a, const StoredEntry& b) { return codePointLess(a.Key, b.Key); });
     return out;
 }
 
 int LocalSettings::Size() const
 {
-    QMutexLocker lock(&dbMutex());
-    sqlite3* h = open();
-    Stmt st(h, "SELECT COUNT(*) FROM settings");
-    if (sqlite3_step(st.s) != SQLITE_ROW) fail(h, "count");
-    return sqlite3_column_int(st.s, 0);
+    if (anyQueued()) return int(Keys().size());
+    int n = 0;
+    Database::Read([&](sqlite3* h) {
+        SqlStatement st(h, "SELECT COUNT(*) FROM settings");
+        if (st.Next()) n = int(st.Int64(0));
+    });
+    return n;
 }
 
 void LocalSettings::Clear()
 {
-    write([](sqlite3* h) { exec(h, "DELETE FROM settings"); });
+    QMutexLocker lock(&Database::Lock());
+    quint64 seq = 0;
+    {
+        std::lock_guard ql(queue().m);
+        seq = queue().seq;
+    }
+    Database::Write([&](sqlite3* h) {
+        SqlStatement(h, "DELETE FROM settings").Run();
+        Database::AfterCommit([seq] {
+            for (const QString& key : allQueued().keys()) dropQueued(key, seq);
+        });
+    });
 }
 
 void LocalSettings::Transaction(const std::function<void()>& fn)
 {
-    QMutexLocker lock(&dbMutex());
-    sqlite3* h = open();
-    if (db().txDepth > 0) {
-        fn();
-        return;
-    }
-    exec(h, "BEGIN IMMEDIATE");
-    db().txDepth = 1;
-    try {
-        fn();
-        db().txDepth = 0;
-        exec(h, "COMMIT");
-    } catch (...) {
-        db().txDepth = 0;
-        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    Database::Write([&](sqlite3*) { fn(); });
 }
+
+void LocalSettings::SetWriteFailedHandler(WriteFailedHandler handler)
+{
+    std::lock_guard lock(queue().m);
+    queue().onFailed = std::move(handler);
+}
+
+bool LocalSettings::HasPendingWrites() { return anyQueued(); }
 
 void LocalSettings::CloseForTesting()
 {
-    QMutexLocker lock(&dbMutex());
-    Db& d = db();
-    if (d.handle) sqlite3_close(d.handle);
-    d.handle = nullptr;
-    d.path.clear();
-    d.txDepth = 0;
+    QMutexLocker lock(&Database::Lock());
+    {
+        std::lock_guard ql(queue().m);
+        queue().values.clear();
+        queue().order.clear();
+    }
+    Database::CloseForTesting();
 }
 
 } // namespace Platform

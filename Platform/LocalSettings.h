@@ -7,11 +7,17 @@
 
 namespace Platform {
 
-// The local settings container: typed values by key, kept in the SQLite file
-// <data root>/settings.sqlite (WAL, busy time-out), shared by the app and the agent.
+// The local settings container: typed values by key, kept in the settings table of the process's
+// one database connection (Platform/Database.h), shared by the app and the agent.
 // Every call reads or writes the database: no cache hides another process's writes.
 // One write is one transaction; storing an empty value removes the key.
 // Keys() lists keys in ascending code-point order of the key text.
+//
+// A lock held by another process: a single Insert or Remove on the main thread that finds the
+// database busy is not lost; it is queued and a worker thread stores it as soon as the lock goes
+// (later writes of the same key replace the queued value). Until then every read in this process
+// answers the queued value. A queued write that finally fails for another reason is logged on
+// "velmora.store" and passed to the write-failed handler. Elsewhere a busy lock throws BusyError.
 class LocalSettings {
 public:
     static LocalSettings& Current();
@@ -36,10 +42,19 @@ public:
     int Size() const;
     void Clear();
 
-    // Runs fn inside one transaction (several writes land together or not at all).
+    // Runs fn inside one transaction (several writes land together or not at all). It is the
+    // transaction of Database::Write: either one nested in the other joins the outer one.
+    // On the main thread a busy lock throws BusyError after Database::ShortBusyMs.
     void Transaction(const std::function<void()>& fn);
 
-    // Closes the connection; the next call reopens at the current data root.
+    // Called (on the main thread when an application object exists) for a queued write that could
+    // not be stored: the key and the error text. Replaces the previous handler; empty clears it.
+    using WriteFailedHandler = std::function<void(const QString& key, const QString& message)>;
+    static void SetWriteFailedHandler(WriteFailedHandler handler);
+    // Whether queued writes are still waiting for the lock.
+    static bool HasPendingWrites();
+
+    // Closes the connection and forgets queued writes; the next call reopens at the current data root.
     static void CloseForTesting();
 };
 

@@ -1,6 +1,6 @@
 #include "Platform/TileUpdater.h"
 #include "Platform/AgentClient.h"
-#include "Platform/BackgroundTaskDatabase.h"
+#include "Platform/Database.h"
 #include "Platform/Clock.h"
 
 #include <sqlite3.h>
@@ -15,7 +15,7 @@ QDateTime fromNullable(const SqlStatement& st, int col) { return st.IsNull(col) 
 void TileUpdater::Update(const TileNotification& tile)
 {
     const QDateTime now = Clock::Current().Now();
-    BackgroundTaskDatabase::Write([&](sqlite3* db) {
+    Database::Write([&](sqlite3* db) {
         SqlStatement st(db, tile.ExpirationTime().isValid()
                                 ? "INSERT OR REPLACE INTO tile_current(slot, xml, shown_ms, expires_ms) VALUES(0, ?1, ?2, ?3)"
                                 : "INSERT OR REPLACE INTO tile_current(slot, xml, shown_ms, expires_ms) VALUES(0, ?1, ?2, NULL)");
@@ -28,7 +28,7 @@ void TileUpdater::Update(const TileNotification& tile)
 
 void TileUpdater::AddToSchedule(const ScheduledTileNotification& tile)
 {
-    BackgroundTaskDatabase::Write([&](sqlite3* db) {
+    Database::Write([&](sqlite3* db) {
         SqlStatement st(db, tile.ExpirationTime().isValid()
                                 ? "INSERT INTO tile_schedule(due_ms, due_text, expires_ms, xml) VALUES(?1, ?2, ?4, ?3)"
                                 : "INSERT INTO tile_schedule(due_ms, due_text, expires_ms, xml) VALUES(?1, ?2, NULL, ?3)");
@@ -42,7 +42,7 @@ void TileUpdater::AddToSchedule(const ScheduledTileNotification& tile)
 QList<ScheduledTileNotification> TileUpdater::GetScheduledTileNotifications() const
 {
     QList<ScheduledTileNotification> out;
-    BackgroundTaskDatabase::Read([&](sqlite3* db) {
+    Database::Read([&](sqlite3* db) {
         SqlStatement st(db, "SELECT rowid, xml, due_ms, expires_ms FROM tile_schedule ORDER BY due_ms, rowid");
         while (st.Next()) out.append(ScheduledTileNotification(st.Text(1), FromWallClockMs(st.Int64(2)), fromNullable(st, 3), st.Int64(0)));
     });
@@ -51,12 +51,12 @@ QList<ScheduledTileNotification> TileUpdater::GetScheduledTileNotifications() co
 
 void TileUpdater::RemoveFromSchedule(const ScheduledTileNotification& tile)
 {
-    BackgroundTaskDatabase::Write([&](sqlite3* db) { SqlStatement(db, "DELETE FROM tile_schedule WHERE rowid = ?1").Bind(1, tile.RowId()).Run(); });
+    Database::Write([&](sqlite3* db) { SqlStatement(db, "DELETE FROM tile_schedule WHERE rowid = ?1").Bind(1, tile.RowId()).Run(); });
 }
 
 void TileUpdater::Clear()
 {
-    BackgroundTaskDatabase::Write([](sqlite3* db) {
+    Database::Write([](sqlite3* db) {
         SqlStatement(db, "DELETE FROM tile_schedule").Run();
         SqlStatement(db, "DELETE FROM tile_current").Run();
     });
@@ -67,7 +67,7 @@ CurrentTile TilePresenterStore::Advance(const QDateTime& now)
 {
     CurrentTile cur;
     const qint64 nowMs = WallClockMs(now);
-    BackgroundTaskDatabase::Write([&](sqlite3* db) {
+    Database::Write([&](sqlite3* db) {
         {
             SqlStatement st(db, "SELECT xml, due_ms, expires_ms FROM tile_schedule WHERE due_ms <= ?1 ORDER BY due_ms DESC, rowid DESC LIMIT 1");
             st.Bind(1, nowMs);
@@ -98,7 +98,7 @@ CurrentTile TilePresenterStore::Advance(const QDateTime& now)
 QDateTime TilePresenterStore::NextDue()
 {
     QDateTime t;
-    BackgroundTaskDatabase::Read([&](sqlite3* db) {
+    Database::Read([&](sqlite3* db) {
         SqlStatement st(db, "SELECT MIN(due_ms) FROM tile_schedule");
         if (st.Next() && !st.IsNull(0)) t = FromWallClockMs(st.Int64(0));
     });
@@ -107,7 +107,7 @@ QDateTime TilePresenterStore::NextDue()
 
 void BadgeUpdater::Update(const BadgeNotification& badge)
 {
-    BackgroundTaskDatabase::Write([&](sqlite3* db) {
+    Database::Write([&](sqlite3* db) {
         SqlStatement(db, "INSERT OR REPLACE INTO badge(slot, xml) VALUES(0, ?1)").Bind(1, badge.ContentXml()).Run();
     });
     AgentClient::Nudge();
@@ -115,13 +115,13 @@ void BadgeUpdater::Update(const BadgeNotification& badge)
 
 void BadgeUpdater::Clear()
 {
-    BackgroundTaskDatabase::Write([](sqlite3* db) { SqlStatement(db, "DELETE FROM badge").Run(); });
+    Database::Write([](sqlite3* db) { SqlStatement(db, "DELETE FROM badge").Run(); });
 }
 
 QString BadgeUpdater::CurrentXml()
 {
     QString xml;
-    BackgroundTaskDatabase::Read([&](sqlite3* db) {
+    Database::Read([&](sqlite3* db) {
         SqlStatement st(db, "SELECT xml FROM badge WHERE slot = 0");
         if (st.Next()) xml = st.Text(0);
     });
@@ -140,7 +140,7 @@ QDomDocument BadgeUpdateManager::GetTemplateContent(BadgeTemplateType)
 bool SecondaryTile::Exists(const QString& tileId)
 {
     bool found = false;
-    BackgroundTaskDatabase::Read([&](sqlite3* db) {
+    Database::Read([&](sqlite3* db) {
         SqlStatement st(db, "SELECT 1 FROM secondary_tiles WHERE tile_id = ?1");
         st.Bind(1, tileId);
         found = st.Next();
@@ -151,7 +151,7 @@ bool SecondaryTile::Exists(const QString& tileId)
 bool SecondaryTile::RequestCreate()
 {
     bool created = false;
-    BackgroundTaskDatabase::Write([&](sqlite3* db) {
+    Database::Write([&](sqlite3* db) {
         SqlStatement st(db, "INSERT OR IGNORE INTO secondary_tiles(tile_id, display_name, arguments) VALUES(?1, ?2, ?3)");
         st.Bind(1, m_id).Bind(2, m_name).Bind(3, m_args).Run();
         created = sqlite3_changes(db) > 0;

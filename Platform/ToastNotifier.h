@@ -3,6 +3,9 @@
 #include <QDomDocument>
 #include <QList>
 #include <QString>
+#include <optional>
+
+#include "Platform/Occurrence.h"
 
 namespace Platform {
 
@@ -15,23 +18,30 @@ private:
     QString m_xml;
 };
 
-// A toast delivered at a local date and time. Its Id groups toasts for withdrawal.
+// A toast delivered at an instant (kept as UTC milliseconds). Its Id groups toasts for
+// withdrawal; its occurrence, when set, names the alarm ringing it stands for, which rings once.
 class ScheduledToastNotification {
 public:
     ScheduledToastNotification(const QDomDocument& content, const QDateTime& deliveryTime);
-    ScheduledToastNotification(const QString& contentXml, const QDateTime& deliveryTime, const QString& id, qint64 rowId);
+    ScheduledToastNotification(const QString& contentXml, qint64 dueUtcMs, const QString& id, qint64 rowId);
 
     QString Id() const { return m_id; }
     void SetId(const QString& id) { m_id = id; }
-    QDateTime DeliveryTime() const { return m_deliveryTime; }
+    // The delivery instant as a local date-time.
+    QDateTime DeliveryTime() const { return QDateTime::fromMSecsSinceEpoch(m_dueUtcMs); }
+    qint64 DueUtcMs() const { return m_dueUtcMs; }
+    void SetOccurrence(const Occurrence& occurrence) { m_occurrence = occurrence; }
+    // An invalid occurrence when none is set.
+    Occurrence GetOccurrence() const { return m_occurrence; }
     QString ContentXml() const { return m_xml; }
     QDomDocument Content() const;
     qint64 RowId() const { return m_rowId; }
 
 private:
     QString m_xml;
-    QDateTime m_deliveryTime;
+    qint64 m_dueUtcMs = 0;
     QString m_id;
+    Occurrence m_occurrence;
     qint64 m_rowId = 0;
 };
 
@@ -71,13 +81,15 @@ struct ActiveToast {
 // The agent's side of the schedule.
 class ToastDeliveryStore {
 public:
-    // Moves every toast due at `now` (wall clock) from the schedule to the delivered list, in one
-    // transaction, and answers them in delivery order.
-    static QList<ActiveToast> TakeDue(const QDateTime& now);
+    // In one transaction: moves every toast due at nowUtcMs from the schedule to the delivered
+    // list and answers them in delivery order. A toast whose occurrence has already rung, or that
+    // is more than maxLateMs late, is removed without delivery; the occurrence of each delivered
+    // toast is marked rung by `by` ("agent" / "app"). Toasts without an occurrence always deliver.
+    static QList<ActiveToast> TakeDue(qint64 nowUtcMs, qint64 maxLateMs, const QString& by);
     // Removes due alarm toasts (those with an id) without delivering them; answers how many went.
-    static int DropDueAlarmToasts(const QDateTime& now);
-    // The earliest delivery time in the schedule, or an invalid date-time when it is empty.
-    static QDateTime NextDue();
+    static int DropDueAlarmToasts(qint64 nowUtcMs);
+    // The earliest delivery instant in the schedule (UTC ms), none when it is empty.
+    static std::optional<qint64> NextDueUtcMs();
     static QList<ActiveToast> Active();
     static void SetNotificationId(qint64 rowId, quint32 notificationId);
     static void RemoveActive(qint64 rowId);

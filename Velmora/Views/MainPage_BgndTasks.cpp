@@ -4,7 +4,7 @@
 #include "AlarmOps/Models/C.h"
 #include "Notifications/TileNotificationScheduler.h"
 #include "Platform/BackgroundTask.h"
-#include "Platform/BackgroundTaskDatabase.h"
+#include "Platform/Database.h"
 #include "Platform/ResourceLoader.h"
 #include "Velmora/App.h"
 #include "Velmora/Views/MainPage.h"
@@ -62,7 +62,7 @@ void StartLiveTileBackgroundTask()
 
 void RegisterAll()
 {
-    Platform::BackgroundTaskDatabase::Write([](sqlite3*) {
+    Platform::Database::Write([](sqlite3*) {
         StartAlarmBackgroundTask();
         Notifications::TileNotificationScheduler::CreateNotificationSchedule();
         RegisterUserIsPresentBackgroundTask();

@@ -484,7 +484,7 @@ private slots:
         set(e, "TxtTitle", "text", QStringLiteral("Not this"));
         set(e, "CmbNotificationSoundsList", "currentIndex", 2);
         click(e, "BtnTestToast");
-        const auto shown = Platform::ToastDeliveryStore::TakeDue(kNow);
+        const auto shown = Platform::ToastDeliveryStore::TakeDue(kNow.toMSecsSinceEpoch(), 10 * 60000, QStringLiteral("agent"));
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first().Xml.contains(QStringLiteral("Alarm Clock Notification")));
         QVERIFY(shown.first().Xml.contains(QStringLiteral("This is a test alarm notification")));
@@ -493,7 +493,7 @@ private slots:
         // Without a toast sound chosen the button does nothing.
         set(e, "CmbNotificationSoundsList", "currentIndex", -1);
         click(e, "BtnTestToast");
-        QVERIFY(Platform::ToastDeliveryStore::TakeDue(kNow).isEmpty());
+        QVERIFY(Platform::ToastDeliveryStore::TakeDue(kNow.toMSecsSinceEpoch(), 10 * 60000, QStringLiteral("agent")).isEmpty());
     }
 
     void missingAlarmGivesMessage()
