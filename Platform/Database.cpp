@@ -203,7 +203,7 @@ sqlite3* open()
         c.handle = nullptr;
     }
     // The data root may have been removed since this process first created it.
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (const QString folder = QFileInfo(path).absolutePath(); !QFileInfo::exists(folder)) QDir().mkpath(folder);
     sqlite3* h = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {

@@ -71,9 +71,11 @@ void dropQueued(const QString& key, quint64 seq)
     q.order.erase(std::remove(q.order.begin(), q.order.end(), key), q.order.end());
 }
 
-void reportFailure(const QString& key, const QString& message)
+// Logs the failure; the handler hears of it too unless the application is going away.
+void reportFailure(const QString& key, const QString& message, bool atExit)
 {
     qCWarning(Log::Store(), "Setting '%s' could not be stored: %s", qUtf8Printable(key), qUtf8Printable(message));
+    if (atExit) return;
     LocalSettings::WriteFailedHandler handler;
     {
         std::lock_guard lock(queue().m);
@@ -91,32 +93,37 @@ void workerLoop()
     WriteQueue& q = queue();
     Database::SetThreadBusyWaitMs(kAttemptMs);
     for (;;) {
-        QString key;
-        Queued v;
         bool last = false;
         {
             std::unique_lock lock(q.m);
             q.cv.wait(lock, [&] { return q.stopping || !q.order.empty(); });
             if (q.order.empty()) return;
             last = q.stopping;
-            key = q.order.front();
-            v = q.values.value(key);
         }
         // At exit one long attempt per key remains.
         if (last) Database::SetThreadBusyWaitMs(Database::LongBusyMs);
+        QString key;
+        Queued v;
         try {
             QMutexLocker dbLock(&Database::Lock());
+            // Taken under the database lock: a newer direct write may have replaced it meanwhile.
+            {
+                std::lock_guard lock(q.m);
+                if (q.order.empty()) continue;
+                key = q.order.front();
+                v = q.values.value(key);
+            }
             Database::Write([&](sqlite3* h) { writeRow(h, key, v.remove, v.type, v.text); });
             dropQueued(key, v.seq);
             continue;
         } catch (const BusyError& e) {
             if (last) {
-                reportFailure(key, e.Message());
+                reportFailure(key, e.Message(), true);
                 dropQueued(key, v.seq);
                 continue;
             }
         } catch (const std::exception& e) {
-            reportFailure(key, QString::fromUtf8(e.what()));
+            reportFailure(key, QString::fromUtf8(e.what()), last);
             dropQueued(key, v.seq);
             continue;
         }

@@ -49,6 +49,8 @@ public:
 
     // Called (on the main thread when an application object exists) for a queued write that could
     // not be stored: the key and the error text. Replaces the previous handler; empty clears it.
+    // Queued writes still waiting when the application exits get one long attempt each; a failure
+    // then is only logged.
     using WriteFailedHandler = std::function<void(const QString& key, const QString& message)>;
     static void SetWriteFailedHandler(WriteFailedHandler handler);
     // Whether queued writes are still waiting for the lock.
