@@ -1,5 +1,6 @@
 #include "Platform/AppInfo.h"
 #include "Velmora/App.h"
+#include "Velmora/AppSingleInstance.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -26,6 +27,8 @@ int Main(int argc, char* argv[])
     QGuiApplication::setApplicationDisplayName(Platform::AppInfo::Name());
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) QQuickStyle::setStyle(QStringLiteral("Universal"));
+
+    if (const auto exitCode = SingleInstance::HandOverToRunningInstance()) return *exitCode;
 
     App application;
     application.InstallSignalHandlers();
