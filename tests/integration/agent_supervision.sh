@@ -64,7 +64,7 @@ done
 
 # What the agent's unit runs with.
 systemctl --user set-environment VELMORA_DATA_DIR="$VELMORA_DATA_DIR" VELMORA_ASSETS_DIR="${VELMORA_ASSETS_DIR:-}" \
-  VELMORA_AGENT_TEST=1 QT_QPA_PLATFORM=offscreen || exit 1
+  VELMORA_AGENT_TEST=1 QT_QPA_PLATFORM=offscreen GST_PLUGIN_FEATURE_RANK="${GST_PLUGIN_FEATURE_RANK:-}" || exit 1
 
 # Through the Qt test runner when the build names it: every function skipped exits 77 as well.
 if [ -n "${VELMORA_QTTEST_RUNNER:-}" ]; then
