@@ -339,7 +339,8 @@ QCoro::Task<> AddEditAlarm::SetAlarmSoundOptions()
             setProp("TbSoundFileName", "text", _alarm.AlarmSoundFileName);
             try {
                 _soundFile = Helpers::FileManager::GetFileAsync(C::AlarmsFolder, QString(), _alarm.AlarmSoundFileName);
-            } catch (const Platform::PlatformError&) {
+            } catch (const Platform::PlatformError& e) {
+                qCWarning(Platform::Log::Alarm(), "Alarm sound %s: %s", qPrintable(_alarm.AlarmSoundFileName), e.what());
                 _soundFile.reset();
             }
         } else {
@@ -518,13 +519,15 @@ QCoro::Task<> AddEditAlarm::PlaySoundAsync()
             if (!_soundFile && !_alarm.AlarmSoundFileName.isEmpty()) {
                 try {
                     _soundFile = Helpers::StorageFile{AlarmClockOps::GetCustomAlarmMusicFile(_alarm.AlarmSoundFileName)};
-                } catch (const Platform::PlatformError&) {
+                } catch (const Platform::PlatformError& e) {
+                    qCWarning(Platform::Log::Alarm(), "Alarm sound %s: %s", qPrintable(_alarm.AlarmSoundFileName), e.what());
                     _soundFile.reset();
                 }
             }
             if (_soundFile) source = QUrl::fromLocalFile(_soundFile->Path);
         }
-    } catch (const Platform::PlatformError&) {
+    } catch (const Platform::PlatformError& e) {
+        qCWarning(Platform::Log::Audio(), "Sound preview: %s", e.what());
         source.clear();
     }
     if (source.isEmpty()) {
