@@ -329,6 +329,11 @@ void AgentService::startRinger(qint64 rowId, const QString& soundPath)
         if (it != m_active.end() && it->second->Ringer == p) it->second->Ringer = nullptr;
         p->deleteLater();
     });
+    // The ringer checks that its parent is still this agent (the agent may die before the
+    // ringer has asked to be told of its parent's death).
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_RINGER_PARENT"), QString::number(QCoreApplication::applicationPid()));
+    p->setProcessEnvironment(env);
     p->start(program, {soundPath});
 }
 
