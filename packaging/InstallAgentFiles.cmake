@@ -1,0 +1,18 @@
+# Run at install time (see CMakeLists.txt): writes the agent's files for CMAKE_INSTALL_PREFIX.
+# The autostart entry goes to /etc when the prefix is /usr, else to PREFIX/etc.
+set(VELMORA_AGENT_PATH "${CMAKE_INSTALL_PREFIX}/${VELMORA_BINDIR}/velmora-agent")
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(sysconf "/etc")
+else()
+  set(sysconf "${CMAKE_INSTALL_PREFIX}/etc")
+endif()
+foreach(entry
+    "velmora-agent.service|${CMAKE_INSTALL_PREFIX}/lib/systemd/user"
+    "org.velmora.Agent1.service|${CMAKE_INSTALL_PREFIX}/share/dbus-1/services"
+    "velmora-agent.desktop|${sysconf}/xdg/autostart")
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 file)
+  list(GET entry 1 destination)
+  configure_file("${VELMORA_PACKAGING_DIR}/${file}.in" "${VELMORA_PACKAGING_STAGE}/${file}" @ONLY)
+  file(INSTALL DESTINATION "${destination}" TYPE FILE FILES "${VELMORA_PACKAGING_STAGE}/${file}")
+endforeach()
