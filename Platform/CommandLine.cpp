@@ -124,8 +124,9 @@ QString HelpText(Program program)
 {
     QCommandLineParser parser;
     setUp(parser, program);
-    // Without an application object the parser cannot know the program's name.
-    QString text = parser.helpText().replace(QLatin1String("<executable_name>"), ExecutableName(program));
+    // The usage line names the program whether or not an application object exists yet.
+    QString text = parser.helpText();
+    text = QStringLiteral("Usage: ") + ExecutableName(program) + QStringLiteral(" [options]") + text.mid(text.indexOf(QLatin1Char('\n')));
     if (!text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
     if (program == Program::App)
         text += QStringLiteral("\nQt's own options (-platform NAME, -style NAME, -reverse, ...) are accepted too.\n");

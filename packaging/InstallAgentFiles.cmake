@@ -1,5 +1,8 @@
 # Run at install time (see CMakeLists.txt): writes the agent's files for CMAKE_INSTALL_PREFIX.
 # The autostart entry goes to /etc when the prefix is /usr, else to PREFIX/etc.
+# A staging folder per destination, so that installs running side by side do not share files.
+string(MD5 stage "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(stage "${VELMORA_PACKAGING_STAGE}/${stage}")
 set(VELMORA_AGENT_PATH "${CMAKE_INSTALL_PREFIX}/${VELMORA_BINDIR}/velmora-agent")
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   set(sysconf "/etc")
@@ -13,6 +16,6 @@ foreach(entry
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 file)
   list(GET entry 1 destination)
-  configure_file("${VELMORA_PACKAGING_DIR}/${file}.in" "${VELMORA_PACKAGING_STAGE}/${file}" @ONLY)
-  file(INSTALL DESTINATION "${destination}" TYPE FILE FILES "${VELMORA_PACKAGING_STAGE}/${file}")
+  configure_file("${VELMORA_PACKAGING_DIR}/${file}.in" "${stage}/${file}" @ONLY)
+  file(INSTALL DESTINATION "${destination}" TYPE FILE FILES "${stage}/${file}")
 endforeach()
