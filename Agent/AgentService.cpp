@@ -1,4 +1,5 @@
 #include "Agent/AgentService.h"
+#include "Agent/NotificationText.h"
 #include "Agent/StatusNotifierItem.h"
 #include "BgndNotifications/AlarmBackgroundTask.h"
 #include "BgndNotifications/Ops.h"
@@ -7,10 +8,10 @@
 #include "Platform/AgentClient.h"
 #include "Platform/AppInfo.h"
 #include "Platform/BackgroundTask.h"
+#include "Platform/Log.h"
 #include "Platform/ResourceLoader.h"
 #include "Platform/TileUpdater.h"
 
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -18,13 +19,15 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QDir>
-#include <QDomDocument>
 #include <QFileInfo>
-#include <QMediaPlayer>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QSocketNotifier>
+#include <QXmlStreamReader>
+#include <climits>
+#include <ctime>
 #include <exception>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -36,16 +39,14 @@ namespace {
 
 const QString kNotifService = QStringLiteral("org.freedesktop.Notifications");
 const QString kNotifPath = QStringLiteral("/org/freedesktop/Notifications");
-constexpr qint64 kRecheckMs = 30000;
+const QString kLocaltime = QStringLiteral("/etc/localtime");
+// Without a resume signal (no logind) the agent looks at least this often.
+constexpr qint64 kNoResumeSignalRecheckMs = 5 * 60 * 1000;
 
 template <typename F>
 void guarded(const char* what, F&& f)
 {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning("velmora-agent: %s failed: %s", what, e.what());
-    }
+    Platform::Log::Guard(Platform::Log::Agent(), what, std::forward<F>(f));
 }
 
 QString text(const char* key, const char* fallback)
@@ -54,57 +55,115 @@ QString text(const char* key, const char* fallback)
     return t.isEmpty() ? QString::fromLatin1(fallback) : t;
 }
 
-// Texts of the tile's wide binding: {0} the time, {1} the date.
+// Texts of the tile's wide binding (else its last binding): {0} the time, {1} the date.
 std::pair<QString, QString> tileTexts(const QString& xml)
 {
-    QDomDocument d;
-    if (xml.isEmpty() || !d.setContent(xml)) return {};
-    const QDomNodeList bindings = d.elementsByTagName(QStringLiteral("binding"));
-    QDomElement chosen;
-    for (int i = 0; i < bindings.size(); ++i) {
-        const QDomElement b = bindings.at(i).toElement();
-        if (b.attribute(QStringLiteral("template")) == QLatin1String("TileWide")) chosen = b;
+    if (xml.isEmpty()) return {};
+    QXmlStreamReader r(xml);
+    QStringList chosen, current;
+    bool inBinding = false, wide = false, wideSeen = false;
+    while (!r.atEnd()) {
+        const QXmlStreamReader::TokenType t = r.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            if (r.name() == QLatin1String("binding")) {
+                inBinding = true;
+                wide = r.attributes().value(QLatin1String("template")) == QLatin1String("TileWide");
+                current.clear();
+            } else if (inBinding && r.name() == QLatin1String("text")) {
+                current.append(r.readElementText(QXmlStreamReader::IncludeChildElements));
+            }
+        } else if (t == QXmlStreamReader::EndElement && r.name() == QLatin1String("binding")) {
+            inBinding = false;
+            if (wide) {
+                chosen = current;
+                wideSeen = true;
+            } else if (!wideSeen) {
+                chosen = current;
+            }
+        }
     }
-    if (chosen.isNull() && !bindings.isEmpty()) chosen = bindings.at(bindings.size() - 1).toElement();
-    const QDomElement t1 = chosen.firstChildElement(QStringLiteral("text"));
-    return {t1.text(), t1.nextSiblingElement(QStringLiteral("text")).text()};
+    if (r.hasError()) return {};
+    return {chosen.value(0), chosen.value(1)};
+}
+
+QDBusMessage closeNotification(quint32 id)
+{
+    QDBusMessage close = QDBusMessage::createMethodCall(kNotifService, kNotifPath, kNotifService, QStringLiteral("CloseNotification"));
+    close << id;
+    return close;
+}
+
+// glibc reads /etc/localtime once per value of TZ: a changed zone file is only seen after TZ
+// changed. A TZ the user set names the zone itself and is left alone.
+void reloadSystemTimeZone()
+{
+    if (qEnvironmentVariableIsSet("TZ")) return;
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
+    qunsetenv("TZ");
+    tzset();
 }
 
 } // namespace
 
-AgentService::AgentService(AgentClock& clock, QObject* parent) : QObject(parent), m_clock(clock)
-{
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &AgentService::check);
-}
+AgentService::AgentService(AgentClock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
 
 AgentService::~AgentService()
 {
     if (m_clockFd >= 0) ::close(m_clockFd);
 }
 
-// The wall clock being set (by hand, NTP, a jump) wakes the agent at once; the 30 s re-check and
-// the resume signal cover the rest.
+// The wall clock being set (by hand, NTP, a jump) wakes the agent at once, through the same
+// timer that sleeps until the next due instant; CLOCK_REALTIME also runs on across a suspend.
 void AgentService::watchClockChanges()
 {
+    m_clockFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_clockFd < 0) {
-        m_clockFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
-        if (m_clockFd < 0) return;
-        m_clockNotifier = new QSocketNotifier(m_clockFd, QSocketNotifier::Read, this);
-        connect(m_clockNotifier, &QSocketNotifier::activated, this, [this] {
-            quint64 expirations = 0;
-            if (::read(m_clockFd, &expirations, sizeof expirations) < 0 && errno == ECANCELED) {
-                watchClockChanges();
-                Nudge();
-            }
-        });
+        qCWarning(Platform::Log::Agent(), "timerfd_create failed: %s", strerror(errno));
+        return;
     }
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    m_clockNotifier = new QSocketNotifier(m_clockFd, QSocketNotifier::Read, this);
+    connect(m_clockNotifier, &QSocketNotifier::activated, this, [this] {
+        quint64 expirations = 0;
+        if (::read(m_clockFd, &expirations, sizeof expirations) < 0 && errno != ECANCELED && errno != EAGAIN)
+            qCWarning(Platform::Log::Agent(), "reading the wake timer failed: %s", strerror(errno));
+        // Due, or the wall clock was set: look now (the check arms the timer again).
+        check();
+    });
+}
+
+void AgentService::armWake(qint64 agentUtcMs)
+{
+    if (m_clockFd < 0) return;
+    // The agent's clock may run ahead of the system's (test runs): the timer counts system time.
+    const qint64 systemMs = agentUtcMs - m_clock.OffsetMs();
     itimerspec spec{};
-    spec.it_value.tv_sec = now.tv_sec + 10LL * 365 * 86400;
-    timerfd_settime(m_clockFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    spec.it_value.tv_sec = time_t(systemMs / 1000);
+    spec.it_value.tv_nsec = long(systemMs % 1000) * 1000000L;
+    if (spec.it_value.tv_sec <= 0) spec.it_value.tv_nsec = 1;   // an all-zero value would disarm it
+    if (timerfd_settime(m_clockFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) < 0)
+        qCWarning(Platform::Log::Agent(), "arming the wake timer failed: %s", strerror(errno));
+}
+
+// A change of the system time zone: timedate1 announces it on the system bus; the zone file is
+// watched too, for systems without timedated.
+void AgentService::watchTimeZone()
+{
+    m_zoneWatcher = new QFileSystemWatcher(this);
+    if (QFileInfo::exists(kLocaltime)) m_zoneWatcher->addPath(kLocaltime);
+    connect(m_zoneWatcher, &QFileSystemWatcher::fileChanged, this, [this] {
+        // The link is usually replaced, not written: watch the new one.
+        if (!m_zoneWatcher->files().contains(kLocaltime) && QFileInfo::exists(kLocaltime)) m_zoneWatcher->addPath(kLocaltime);
+        onTimeZoneChanged();
+    });
+}
+
+void AgentService::onTimeZoneChanged()
+{
+    reloadSystemTimeZone();
+    // Alarms name wall times: their instants are planned again in the new zone.
+    if (m_leaseKnown && !m_appVisible) renewAlarms();
+    check();
 }
 
 bool AgentService::Start()
@@ -125,7 +184,41 @@ bool AgentService::Start()
                     QStringLiteral("Unlock"), this, SLOT(onSessionUnlock()));
         sys.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                     QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this, SLOT(onPrepareForSleep(bool)));
+        sys.connect(QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
+                    QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), this, SLOT(onTimeZoneChanged()));
+        // Is there a logind to announce resume? (It is activatable: ask for activatable names too.)
+        QDBusMessage names = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
+        auto* lw = new QDBusPendingCallWatcher(sys.asyncCall(names), this);
+        connect(lw, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+            QDBusPendingReply<QStringList> r = *call;
+            call->deleteLater();
+            const bool found = r.isValid() && r.value().contains(QStringLiteral("org.freedesktop.login1"));
+            if (!found) {
+                QDBusMessage has = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+                has << QStringLiteral("org.freedesktop.login1");
+                auto* hw = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(has), this);
+                connect(hw, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* c2) {
+                    QDBusPendingReply<bool> owner = *c2;
+                    c2->deleteLater();
+                    m_haveLogind = owner.isValid() && owner.value();
+                    if (!m_haveLogind) rearm(m_clock.Now());
+                });
+            }
+        });
+    } else {
+        m_haveLogind = false;
     }
+
+    // The notification server's capabilities are read again whenever another server takes over.
+    m_notificationServerWatcher.setConnection(bus);
+    m_notificationServerWatcher.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+    m_notificationServerWatcher.addWatchedService(kNotifService);
+    connect(&m_notificationServerWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+        m_capsKnown = false;
+        queryCapabilities();
+    });
 
     m_leaseWatcher.setConnection(bus);
     m_leaseWatcher.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
@@ -133,6 +226,8 @@ bool AgentService::Start()
     connect(&m_leaseWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &AgentService::onLeaseOwnerChanged);
 
     watchClockChanges();
+    watchTimeZone();
+    queryCapabilities();
     m_tray = new StatusNotifierItem(this);
     m_tray->Publish();
 
@@ -162,10 +257,82 @@ bool AgentService::Start()
 int AgentService::PlayingSounds() const
 {
     int n = 0;
-    for (const auto& [row, a] : m_active) {
-        if (a->Player && a->Player->playbackState() == QMediaPlayer::PlayingState) ++n;
-    }
+    for (const auto& [row, a] : m_active) n += a->Playing ? 1 : 0;
     return n;
+}
+
+void AgentService::queryCapabilities()
+{
+    if (m_capsPending) return;
+    m_capsPending = true;
+    QDBusMessage m = QDBusMessage::createMethodCall(kNotifService, kNotifPath, kNotifService, QStringLiteral("GetCapabilities"));
+    auto* w = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(m), this);
+    connect(w, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        QDBusPendingReply<QStringList> r = *call;
+        call->deleteLater();
+        m_capsPending = false;
+        if (r.isValid()) {
+            m_bodyMarkup = r.value().contains(QStringLiteral("body-markup"));
+        } else {
+            // No server yet: plain text until one appears (its arrival asks again).
+            qCWarning(Platform::Log::Notify(), "GetCapabilities failed: %s", qPrintable(r.error().message()));
+            m_bodyMarkup = false;
+        }
+        m_capsKnown = true;
+        // Toasts that waited for the answer go out now.
+        QList<qint64> waiting;
+        for (const auto& [row, a] : m_active) {
+            if (a->Toast.NotificationId == 0 && !a->NotifyPending) waiting.append(row);
+        }
+        for (qint64 row : waiting) notify(row);
+    });
+}
+
+// velmora-ringer beside the agent (installed, and in the build tree).
+void AgentService::startRinger(qint64 rowId, const QString& soundPath)
+{
+    Active& a = *m_active.at(rowId);
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-ringer");
+    if (!QFileInfo(program).isExecutable()) {
+        qCWarning(Platform::Log::Audio(), "no ringer at %s: the alarm rings silently", qPrintable(program));
+        return;
+    }
+    auto* p = new QProcess(this);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    a.Ringer = p;
+    connect(p, &QProcess::readyReadStandardOutput, this, [this, p, rowId] {
+        const QByteArray out = p->readAllStandardOutput();
+        auto it = m_active.find(rowId);
+        if (it != m_active.end() && it->second->Ringer == p && out.contains("playing")) it->second->Playing = true;
+    });
+    connect(p, &QProcess::finished, this, [this, p, rowId](int code, QProcess::ExitStatus status) {
+        auto it = m_active.find(rowId);
+        if (it != m_active.end() && it->second->Ringer == p) {
+            it->second->Ringer = nullptr;
+            it->second->Playing = false;
+            qCWarning(Platform::Log::Audio(), "the ringer ended by itself (exit %d, %s)", code, status == QProcess::NormalExit ? "normal" : "crashed");
+        }
+        p->deleteLater();
+    });
+    connect(p, &QProcess::errorOccurred, this, [this, p, rowId](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;   // the other errors end in finished()
+        qCWarning(Platform::Log::Audio(), "cannot start the ringer: %s", qPrintable(p->errorString()));
+        auto it = m_active.find(rowId);
+        if (it != m_active.end() && it->second->Ringer == p) it->second->Ringer = nullptr;
+        p->deleteLater();
+    });
+    p->start(program, {soundPath});
+}
+
+void AgentService::stopRinger(Active& a)
+{
+    QProcess* p = a.Ringer;
+    a.Ringer = nullptr;
+    a.Playing = false;
+    if (!p) return;
+    // It ends on the end of its input or on SIGTERM; it deletes itself once it has ended.
+    p->closeWriteChannel();
+    p->terminate();
 }
 
 void AgentService::Nudge() { QMetaObject::invokeMethod(this, &AgentService::check, Qt::QueuedConnection); }
@@ -217,17 +384,34 @@ void AgentService::check()
     rearm(m_clock.Now());
 }
 
+qint64 AgentService::nextWakeUtcMs(qint64 nowUtcMs) const
+{
+    qint64 next = m_haveLogind ? LLONG_MAX : nowUtcMs + kNoResumeSignalRecheckMs;
+    guarded("next due", [&] {
+        if (const auto toast = Platform::ToastDeliveryStore::NextDueUtcMs()) next = std::min(next, *toast);
+        const QDateTime tile = Platform::TilePresenterStore::NextDue();
+        if (tile.isValid()) next = std::min(next, tile.toMSecsSinceEpoch());
+        if (m_tileExpires.isValid()) next = std::min(next, m_tileExpires.toMSecsSinceEpoch());
+        // Time-triggered tasks: after their period (counted on the wall clock, as runDueTasks does).
+        for (const Platform::BackgroundTaskRegistration& r : Platform::BackgroundTaskRegistration::AllTasks()) {
+            if (r.Kind() != Platform::BackgroundTaskRegistration::TriggerKind::Time) continue;
+            const qint64 last = r.LastRun().isValid() ? Platform::WallClockMs(r.LastRun()) : Platform::WallClockMs(r.Registered());
+            const QDateTime due = Platform::FromWallClockMs(last + qint64(r.PeriodMinutes()) * 60000);
+            if (due.isValid()) next = std::min(next, due.toMSecsSinceEpoch());
+        }
+    });
+    return next;
+}
+
 void AgentService::rearm(const QDateTime& now)
 {
-    const qint64 nowMs = Platform::WallClockMs(now);
-    qint64 next = nowMs + (kRecheckMs - nowMs % kRecheckMs);
-    guarded("rearm", [&] {
-        if (const auto toast = Platform::ToastDeliveryStore::NextDueUtcMs())
-            next = std::min(next, nowMs + (*toast - now.toMSecsSinceEpoch()));
-        const QDateTime tile = Platform::TilePresenterStore::NextDue();
-        if (tile.isValid()) next = std::min(next, Platform::WallClockMs(tile));
-    });
-    m_timer.start(int(std::clamp<qint64>(next - nowMs + 2, 0, kRecheckMs)));
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    const qint64 next = nextWakeUtcMs(nowMs);
+    if (next == LLONG_MAX) {
+        armWake(nowMs + 365LL * 86400 * 1000);   // nothing due: only a clock change wakes the agent
+        return;
+    }
+    armWake(std::max(next, nowMs) + 1);
 }
 
 void AgentService::runDueTasks(const QDateTime& now)
@@ -258,7 +442,7 @@ void AgentService::runTask(const QString& taskId, const QString& entryPoint)
         } else if (entryPoint == QLatin1String("LiveTileBgndTask.TileUpdaterTask")) {
             LiveTileBgndTask::TileUpdaterTask().Run(instance);
         } else {
-            qWarning("velmora-agent: unknown task entry point %s", qPrintable(entryPoint));
+            qCWarning(Platform::Log::Agent(), "unknown task entry point %s", qPrintable(entryPoint));
         }
     });
 }
@@ -303,6 +487,7 @@ void AgentService::renewAlarms()
 void AgentService::presentTile(const QDateTime& now)
 {
     const Platform::CurrentTile tile = Platform::TilePresenterStore::Advance(now);
+    m_tileExpires = tile.Expires;
     const auto [time, date] = tileTexts(tile.Xml);
     if (time == m_tileTime && date == m_tileDate) return;
     m_tileTime = time;
@@ -322,22 +507,13 @@ void AgentService::deliver(const Platform::ActiveToast& toast)
     auto a = std::make_unique<Active>();
     a->Toast = toast;
     a->Content = ToastContent::Parse(toast.Xml);
-    if (!a->Content.SoundPath.isEmpty()) {
-        a->Output = std::make_unique<QAudioOutput>();
-        a->Player = std::make_unique<QMediaPlayer>();
-        a->Player->setAudioOutput(a->Output.get());
-        a->Player->setLoops(QMediaPlayer::Infinite);
-        a->Player->setSource(QUrl::fromLocalFile(a->Content.SoundPath));
-        a->Player->play();
-    }
+    const QString sound = a->Content.SoundPath;
     const quint32 oldId = toast.NotificationId;
+    a->Toast.NotificationId = 0;
     m_active[toast.RowId] = std::move(a);
-    if (oldId != 0) {
-        // A notification left by an earlier run of the agent is replaced by a fresh one.
-        QDBusMessage close = QDBusMessage::createMethodCall(kNotifService, kNotifPath, kNotifService, QStringLiteral("CloseNotification"));
-        close << oldId;
-        QDBusConnection::sessionBus().asyncCall(close);
-    }
+    if (!sound.isEmpty()) startRinger(toast.RowId, sound);
+    // A notification left by an earlier run of the agent is replaced by a fresh one.
+    if (oldId != 0) QDBusConnection::sessionBus().asyncCall(closeNotification(oldId));
     notify(toast.RowId);
 }
 
@@ -346,6 +522,10 @@ void AgentService::notify(qint64 rowId)
     auto it = m_active.find(rowId);
     if (it == m_active.end()) return;
     Active& a = *it->second;
+    if (!m_capsKnown) {
+        queryCapabilities();   // notified once the answer is in
+        return;
+    }
     a.NotifyPending = true;
     const ToastContent& c = a.Content;
     QStringList actions{QStringLiteral("default"), text("AgentOpenAction", "Open Velmora"),
@@ -360,24 +540,22 @@ void AgentService::notify(qint64 rowId)
     if (!c.ImagePath.isEmpty()) hints.insert(QStringLiteral("image-path"), QUrl::fromLocalFile(c.ImagePath).toString());
 
     QDBusMessage m = QDBusMessage::createMethodCall(kNotifService, kNotifPath, kNotifService, QStringLiteral("Notify"));
-    m << QStringLiteral("Velmora") << quint32(0) << QStringLiteral("org.velmora.Velmora") << c.Title << c.Body << actions << hints << qint32(0);
+    m << QStringLiteral("Velmora") << quint32(0) << QStringLiteral("org.velmora.Velmora") << NotificationText::Summary(c.Title)
+      << NotificationText::Body(c.Body, m_bodyMarkup) << actions << hints << qint32(0);
     auto* w = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(m), this);
     connect(w, &QDBusPendingCallWatcher::finished, this, [this, rowId](QDBusPendingCallWatcher* call) {
         QDBusPendingReply<uint> r = *call;
         call->deleteLater();
         auto it = m_active.find(rowId);
         if (it == m_active.end()) {
-            if (r.isValid()) {   // finished meanwhile: take the notification down again
-                QDBusMessage close = QDBusMessage::createMethodCall(kNotifService, kNotifPath, kNotifService, QStringLiteral("CloseNotification"));
-                close << r.value();
-                QDBusConnection::sessionBus().asyncCall(close);
-            }
+            // Finished meanwhile: take the notification down again.
+            if (r.isValid()) QDBusConnection::sessionBus().asyncCall(closeNotification(r.value()));
             return;
         }
         it->second->NotifyPending = false;
         if (!r.isValid()) {
             // No notification server yet: the sound rings on and the next check tries again.
-            qWarning("velmora-agent: Notify failed: %s", qPrintable(r.error().message()));
+            qCWarning(Platform::Log::Notify(), "Notify failed: %s", qPrintable(r.error().message()));
             return;
         }
         it->second->Toast.NotificationId = r.value();
@@ -411,12 +589,8 @@ void AgentService::finish(qint64 rowId, bool closeNotification)
     if (it == m_active.end()) return;
     std::unique_ptr<Active> a = std::move(it->second);
     m_active.erase(it);
-    if (a->Player) a->Player->stop();
-    if (closeNotification && a->Toast.NotificationId != 0) {
-        QDBusMessage close = QDBusMessage::createMethodCall(kNotifService, kNotifPath, kNotifService, QStringLiteral("CloseNotification"));
-        close << a->Toast.NotificationId;
-        QDBusConnection::sessionBus().asyncCall(close);
-    }
+    stopRinger(*a);
+    if (closeNotification && a->Toast.NotificationId != 0) QDBusConnection::sessionBus().asyncCall(Agent::closeNotification(a->Toast.NotificationId));
     guarded("remove", [&] { Platform::ToastDeliveryStore::RemoveActive(rowId); });
 }
 
@@ -452,9 +626,7 @@ void AgentService::snooze(qint64 rowId)
             BgndNotifications::Ops::RenewToastNotifications();
         } else {
             // A toast without an alarm record (a test toast) comes back as it was.
-            QDomDocument d;
-            d.setContent(xml);
-            Platform::ScheduledToastNotification again(d, now.addSecs(qint64(minutes) * 60));
+            Platform::ScheduledToastNotification again(xml, now.addSecs(qint64(minutes) * 60));
             again.SetId(id);
             Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(again);
         }

@@ -7,12 +7,11 @@
 #include <QDBusServiceWatcher>
 #include <QHash>
 #include <QObject>
-#include <QTimer>
 #include <memory>
 
-class QMediaPlayer;
+class QFileSystemWatcher;
+class QProcess;
 class QSocketNotifier;
-class QAudioOutput;
 
 namespace Agent {
 
@@ -63,13 +62,14 @@ private slots:
     void onScreenSaverActiveChanged(bool active);
     void onSessionUnlock();
     void onPrepareForSleep(bool sleeping);
+    void onTimeZoneChanged();
 
 private:
     struct Active {
         Platform::ActiveToast Toast;
         ToastContent Content;
-        std::unique_ptr<QMediaPlayer> Player;
-        std::unique_ptr<QAudioOutput> Output;
+        QProcess* Ringer = nullptr;   // velmora-ringer looping the sound; deletes itself when it ends
+        bool Playing = false;
         bool NotifyPending = false;
     };
 
@@ -89,18 +89,32 @@ private:
     void rearm(const QDateTime& now);
     void setLease(bool visible);
     void watchClockChanges();
+    void watchTimeZone();
+    void armWake(qint64 agentUtcMs);
+    qint64 nextWakeUtcMs(qint64 nowUtcMs) const;
+    void startRinger(qint64 rowId, const QString& soundPath);
+    static void stopRinger(Active& a);
+    void queryCapabilities();
 
     AgentClock& m_clock;
-    QTimer m_timer;
     QDBusServiceWatcher m_leaseWatcher;
+    QDBusServiceWatcher m_notificationServerWatcher;
     StatusNotifierItem* m_tray = nullptr;
+    // One CLOCK_REALTIME timer: armed at the next due instant, and cancelled (woken) by any
+    // change of the wall clock.
     int m_clockFd = -1;
     QSocketNotifier* m_clockNotifier = nullptr;
+    QFileSystemWatcher* m_zoneWatcher = nullptr;
+    bool m_haveLogind = true;        // false: no resume signal, so the agent looks every 5 minutes
+    bool m_capsKnown = false;        // the notification server's capabilities were read
+    bool m_capsPending = false;
+    bool m_bodyMarkup = false;       // the server renders markup in the body
     std::map<qint64, std::unique_ptr<Active>> m_active;
     bool m_appVisible = false;
     bool m_leaseKnown = false;   // no alarm toast is delivered before the app's lease was looked up
     bool m_inCheck = false;
     QString m_tileTime, m_tileDate;
+    QDateTime m_tileExpires;   // the shown tile's end (invalid: none): the agent wakes to take it down
     qint64 m_wakeups = 0;
 };
 

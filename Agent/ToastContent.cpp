@@ -2,9 +2,9 @@
 #include "Platform/AppData.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace Agent {
 
@@ -25,6 +25,11 @@ QString firstFileIn(const QString& folder, const QString& baseName = QString())
     }
     return QString();
 }
+
+struct Selection {
+    int Minutes = 0;
+    QString Id, Label;
+};
 } // namespace
 
 QString ToastContent::ResolveSound(const QString& audioSrc)
@@ -45,39 +50,77 @@ QString ToastContent::ResolveSound(const QString& audioSrc)
     return file;
 }
 
+QString ToastContent::ResolveImage(const QString& imageSrc)
+{
+    const QString own = existingFile(imageSrc);
+    if (!own.isEmpty()) return own;
+    const QString fallback = Platform::AppData::AssetsFolder() + QStringLiteral("/Images/alarm.png");
+    return QFileInfo(fallback).isFile() ? fallback : QString();
+}
+
 ToastContent ToastContent::Parse(const QString& xml)
 {
     ToastContent c;
-    QDomDocument doc;
-    if (!doc.setContent(xml)) return c;
-    const QDomElement toast = doc.documentElement();
-    if (toast.tagName() != QLatin1String("toast")) return c;
-    const QDomElement binding = toast.firstChildElement(QStringLiteral("visual")).firstChildElement(QStringLiteral("binding"));
-    const QDomElement text1 = binding.firstChildElement(QStringLiteral("text"));
-    c.Title = text1.text();
-    c.Body = text1.nextSiblingElement(QStringLiteral("text")).text();
-    c.ImageSrc = binding.firstChildElement(QStringLiteral("image")).attribute(QStringLiteral("src"));
-    c.ImagePath = existingFile(c.ImageSrc);
-
-    const QDomElement actions = toast.firstChildElement(QStringLiteral("actions"));
-    for (QDomElement input = actions.firstChildElement(QStringLiteral("input")); !input.isNull();
-         input = input.nextSiblingElement(QStringLiteral("input"))) {
-        if (input.attribute(QStringLiteral("id")) != QLatin1String("snoozeTime")) continue;
-        const QString chosen = input.attribute(QStringLiteral("defaultInput"));
-        for (QDomElement sel = input.firstChildElement(QStringLiteral("selection")); !sel.isNull();
-             sel = sel.nextSiblingElement(QStringLiteral("selection"))) {
-            bool ok = false;
-            const int minutes = sel.attribute(QStringLiteral("id")).toInt(&ok);
-            if (!ok || minutes <= 0) continue;
-            if (c.SnoozeLabel.isEmpty() || sel.attribute(QStringLiteral("id")) == chosen) {
-                c.SnoozeMinutes = minutes;
-                c.SnoozeLabel = sel.attribute(QStringLiteral("content"));
+    QXmlStreamReader r(xml);
+    if (!r.readNextStartElement() || r.name() != QLatin1String("toast")) return c;
+    // Element path below <toast>, e.g. "visual/binding".
+    QStringList path;
+    int texts = 0;
+    bool bindingSeen = false, inBinding = false, imageSeen = false;
+    QString chosen;
+    QList<Selection> selections;
+    bool inSnoozeInput = false, snoozeInputSeen = false;
+    while (!r.atEnd()) {
+        const QXmlStreamReader::TokenType t = r.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            path.append(r.name().toString());
+            const QString where = path.join(QLatin1Char('/'));
+            const QXmlStreamAttributes a = r.attributes();
+            if (where == QLatin1String("visual/binding") && !bindingSeen) {
+                bindingSeen = inBinding = true;
+            } else if (inBinding && where == QLatin1String("visual/binding/text")) {
+                const QString s = r.readElementText(QXmlStreamReader::IncludeChildElements);
+                path.removeLast();
+                if (texts == 0) c.Title = s;
+                else if (texts == 1) c.Body = s;
+                ++texts;
+            } else if (inBinding && where == QLatin1String("visual/binding/image") && !imageSeen) {
+                imageSeen = true;
+                c.ImageSrc = a.value(QLatin1String("src")).toString();
+            } else if (where == QLatin1String("actions/input") && !snoozeInputSeen
+                       && a.value(QLatin1String("id")) == QLatin1String("snoozeTime")) {
+                snoozeInputSeen = inSnoozeInput = true;
+                chosen = a.value(QLatin1String("defaultInput")).toString();
+            } else if (inSnoozeInput && where == QLatin1String("actions/input/selection")) {
+                bool ok = false;
+                const QString id = a.value(QLatin1String("id")).toString();
+                const int minutes = id.toInt(&ok);
+                if (ok && minutes > 0) selections.append({minutes, id, a.value(QLatin1String("content")).toString()});
+            } else if (where == QLatin1String("audio") && c.AudioSrc.isEmpty()) {
+                c.AudioSrc = a.value(QLatin1String("src")).toString();
             }
-            if (sel.attribute(QStringLiteral("id")) == chosen) break;
+        } else if (t == QXmlStreamReader::EndElement) {
+            const QString where = path.join(QLatin1Char('/'));
+            if (where == QLatin1String("visual/binding")) inBinding = false;
+            if (where == QLatin1String("actions/input")) inSnoozeInput = false;
+            if (!path.isEmpty()) path.removeLast();
         }
     }
+    if (r.hasError()) return ToastContent();
+    // The default choice, else the first valid one.
+    for (const Selection& s : selections) {
+        if (s.Id == chosen) {
+            c.SnoozeMinutes = s.Minutes;
+            c.SnoozeLabel = s.Label;
+            break;
+        }
+    }
+    if (c.SnoozeLabel.isEmpty() && !selections.isEmpty()) {
+        c.SnoozeMinutes = selections.first().Minutes;
+        c.SnoozeLabel = selections.first().Label;
+    }
     if (c.SnoozeLabel.isEmpty()) c.SnoozeLabel = QStringLiteral("5 minutes");
-    c.AudioSrc = toast.firstChildElement(QStringLiteral("audio")).attribute(QStringLiteral("src"));
+    c.ImagePath = ResolveImage(c.ImageSrc);
     c.SoundPath = ResolveSound(c.AudioSrc);
     c.Valid = true;
     return c;

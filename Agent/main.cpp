@@ -13,7 +13,12 @@
 int main(int argc, char* argv[])
 {
     if (const auto rc = Platform::CommandLine::HandleInfoOptions(Platform::CommandLine::Program::Agent, argc, argv)) return *rc;
+    // Qt's own event loop instead of glib's (nothing here integrates with glib): fewer pages
+    // touched for the life of the process. Programs started from here keep the default.
+    const bool setNoGlib = !qEnvironmentVariableIsSet("QT_NO_GLIB");
+    if (setNoGlib) qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
+    if (setNoGlib) qunsetenv("QT_NO_GLIB");
     app.setApplicationName(QStringLiteral("velmora-agent"));
 
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -31,10 +36,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "velmora-agent: cannot export the agent object\n");
         return 1;
     }
-    // One agent per session: the name is taken last, once the object answers.
+    // One agent per session: the name is taken last, once the object answers. The exit status 3
+    // tells the user unit not to start this one again.
     if (!bus.registerService(QString::fromLatin1(Platform::AgentClient::AgentService))) {
         std::fprintf(stderr, "velmora-agent: another agent already runs\n");
-        return 0;
+        return 3;
     }
     const int rc = app.exec();
     Platform::Clock::Install(nullptr);

@@ -84,6 +84,16 @@ std::optional<QString> findChild(const QString& folder, const QString& name, boo
     return std::nullopt;
 }
 
+// The name of an existing entry of folder equal to name ignoring case (the exact one first).
+std::optional<QString> findEntryIgnoringCase(const QString& folder, const QString& name)
+{
+    if (QFileInfo::exists(folder + QLatin1Char('/') + name) || QFileInfo(folder + QLatin1Char('/') + name).isSymLink()) return name;
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
+    return std::nullopt;
+}
+
 QString openFolder(const QString& parent, const QString& name)
 {
     checkName(name);
@@ -172,7 +182,7 @@ void FileManager::SaveStorageFileAsync(const QString& rootFolder, const QString&
     const QString folder = resolveFolder(rootFolder, subfolder);
     const QFileInfo src(sourceFile.Path);
     if (!src.isFile()) throw NotFoundError(QStringLiteral("The file '%1' was not found.").arg(sourceFile.Path));
-    const QString name = isBlank(filename) ? sourceFile.Name() : filename;
+    const QString name = isBlank(filename) ? PlainFileName(sourceFile.Name()) : filename;
     const QString target = targetPath(folder, name);
     if (QFileInfo(target).canonicalFilePath() == src.canonicalFilePath()) return;   // already in place
 
@@ -274,6 +284,9 @@ StorageFolder FileManager::CreateAndGetFolderAsync(const QString& rootFolder, co
     checkName(folderName);
     const QString path = parent + QLatin1Char('/') + folderName;
     checkUnderLocal(path);
+    // A case twin would answer the same look-ups as the existing entry: never beside it, never over it.
+    if (const auto twin = findEntryIgnoringCase(parent, folderName); twin && *twin != folderName)
+        throw AlreadyExistsError(QStringLiteral("'%1' already exists as '%2'.").arg(folderName, *twin));
     const QFileInfo fi(path);
     if (fi.exists()) {
         if (!replaceIfExists || !fi.isDir() || fi.isSymLink())
@@ -295,9 +308,14 @@ void FileManager::RenameFolder(const QString& rootFolder, const QString& oldName
     const QString parent = resolveRoot(rootFolder);
     const QString from = openFolder(parent, oldName);
     checkName(newName);
-    const QString to = parent + QLatin1Char('/') + newName;
+    QString to = parent + QLatin1Char('/') + newName;
     checkUnderLocal(to);
     if (QFileInfo(from).fileName() == newName) return;
+    // The existing folder of the new name may differ in case; it is the one replaced.
+    if (const auto twin = findEntryIgnoringCase(parent, newName); twin && *twin != newName && *twin != QFileInfo(from).fileName()) {
+        to = parent + QLatin1Char('/') + *twin;
+        checkUnderLocal(to);
+    }
     const QFileInfo target(to);
     if (target.exists() && QFileInfo(from).canonicalFilePath() != target.canonicalFilePath()) {
         if (!target.isDir() || target.isSymLink() || !QDir(to).removeRecursively())
@@ -356,6 +374,14 @@ void FileManager::DeleteFolderAsync(const QString& rootFolder, const QString& su
         return;
     }
     if (!QDir(folder).removeRecursively()) throw IoError(QStringLiteral("Cannot delete the folder '%1'.").arg(folder));
+}
+
+QString FileManager::PlainFileName(const QString& name)
+{
+    QString out = name;
+    for (QChar& c : out)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char('_');
+    return out;
 }
 
 } // namespace Helpers

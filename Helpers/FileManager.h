@@ -45,7 +45,8 @@ public:
     // Creates (replacing) filename in the folder with the given bytes.
     static void CreateFileAsync(const QString& rootFolder, const QString& subfolder, const QString& filename,
                                 const QByteArray& bytes);
-    // Copies sourceFile into the folder, under filename or (blank filename) the source's own name, replacing.
+    // Copies sourceFile into the folder, under filename or (blank filename) the source's own name
+    // as PlainFileName gives it, replacing.
     static void SaveStorageFileAsync(const QString& rootFolder, const QString& subfolder, const QString& filename,
                                      const StorageFile& sourceFile);
     // The decoded image (a null image when the file is not an image); the file must exist.
@@ -66,11 +67,13 @@ public:
                                 const QString& newName);
     static QStringList GetFileNamesListAsync(const QString& rootFolder, const QString& subfolder);
     // replaceIfExists: an existing folder is replaced by an empty one; otherwise AlreadyExistsError.
+    // Look-ups ignore case, so a folder whose name differs only in case from an existing entry is
+    // refused with AlreadyExistsError whatever replaceIfExists says (the other one is kept).
     static void CreateFolderAsync(const QString& rootFolder, const QString& folderName, bool replaceIfExists);
     static StorageFolder CreateAndGetFolderAsync(const QString& rootFolder, const QString& folderName,
                                                  bool replaceIfExists);
     static QStringList GetFolderNamesListAsync(const QString& rootFolder, const QString& subfolder);
-    // Replaces an existing folder named newName.
+    // Replaces an existing folder named newName (matched ignoring case, as look-ups are).
     static void RenameFolder(const QString& rootFolder, const QString& oldName, const QString& newName);
     static void DeleteFileAsync(const QString& rootFolder, const QString& subfolder, const QString& filename);
     // An application URI ("ms-appdata:///local/..."); files outside the local folder are refused.
@@ -82,6 +85,10 @@ public:
     static void DeleteFilesByExtension(const QString& rootFolder, const QString& subfolder, const QString& extension);
     // Deletes the resolved folder with its contents (the root itself when subfolder is blank).
     static void DeleteFolderAsync(const QString& rootFolder, const QString& subfolder);
+
+    // A name from outside with each control character replaced by "_" ("\u0001x.mp3" -> "_x.mp3"),
+    // for files copied in under their own name.
+    static QString PlainFileName(const QString& name);
 };
 
 } // namespace Helpers

@@ -27,19 +27,6 @@ QString TileManager::GetCenteredTitleSubTitleTileTemplate()
         "</tile>");
 }
 
-QDomDocument TileManager::BuildBadge(const QString& badgeValue)
-{
-    QDomDocument doc = Platform::BadgeUpdateManager::GetTemplateContent(Platform::BadgeTemplateType::BadgeNumber);
-    QDomElement badge = doc.elementsByTagName(QStringLiteral("badge")).item(0).toElement();
-    badge.setAttribute(QStringLiteral("value"), badgeValue);
-    return doc;
-}
-
-void TileManager::SendLockScreenBadgeNotification(const QString& badgeValue)
-{
-    Platform::BadgeUpdateManager::CreateBadgeUpdaterForApplication().Update(Platform::BadgeNotification(BuildBadge(badgeValue)));
-}
-
 QCoro::Task<bool> TileManager::CreateSecondaryTile(const QString& tileId, const QString& displayName, const QString& arguments)
 {
     if (Platform::SecondaryTile::Exists(tileId)) co_return false;

@@ -4,7 +4,6 @@
 #include "Platform/Clock.h"
 #include "Platform/TileUpdater.h"
 
-#include <QDomDocument>
 #include <optional>
 
 namespace Notifications {
@@ -65,13 +64,7 @@ void TileNotificationScheduler::CreateNotificationSchedule()
         if (s.DeliveryTime() > start) start = s.DeliveryTime();
     }
 
-    auto doc = [](const QString& xml) {
-        QDomDocument d;
-        d.setContent(xml);
-        return d;
-    };
-
-    Platform::TileNotification current(doc(BuildTileXml(now, culture)));
+    Platform::TileNotification current(BuildTileXml(now, culture));
     current.SetExpirationTime(now.addSecs(60));
     updater.Update(current);
 
@@ -79,7 +72,7 @@ void TileNotificationScheduler::CreateNotificationSchedule()
     Platform::Database::Write([&](sqlite3*) {
         for (QDateTime t = start; t < end; t = t.addSecs(60)) {
             try {
-                Platform::ScheduledTileNotification tile(doc(BuildTileXml(t, culture)), t);
+                Platform::ScheduledTileNotification tile(BuildTileXml(t, culture), t, QDateTime(), 0);
                 tile.SetExpirationTime(t.addSecs(60));
                 updater.AddToSchedule(tile);
             } catch (const std::exception&) {

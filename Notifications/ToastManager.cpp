@@ -49,24 +49,35 @@ QString escapeXml(const QString& s)
     return out;
 }
 
+// Replaces each "{n}" of the template by args[n] in one pass: the inserted texts are never looked
+// at again, so a title holding "{1}" stays as typed.
+QString fillTemplate(const char* tpl, const QStringList& args)
+{
+    const QString t = QString::fromLatin1(tpl);
+    QString out;
+    out.reserve(t.size() + 256);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('{') && i + 2 < t.size() && t[i + 1].isDigit() && t[i + 2] == QLatin1Char('}')) {
+            out += args.value(t[i + 1].digitValue());
+            i += 2;
+        } else {
+            out += t[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-QDomDocument ToastManager::CreateToastTemplate(const QString& title, const QString& content, const QString& imageSrc,
-                                               SnoozeInterval interval, int soundId, const QString& customSoundPath)
+QString ToastManager::CreateToastXml(const QString& title, const QString& content, const QString& imageSrc, SnoozeInterval interval,
+                                     int soundId, const QString& customSoundPath)
 {
     // The agent plays the alarm's own sound on every device family of this platform.
     const QString sound = customSoundPath.isEmpty() ? GetToastAudioSource(soundId) : customSoundPath;
     const QString image = imageSrc.isEmpty() ? QString()
-                                             : QStringLiteral("<image placement='inline' src='%1'/>").arg(escapeXml(imageSrc));
-    QString xml = QString::fromLatin1(kToastTemplate);
-    xml.replace(QLatin1String("{0}"), escapeXml(title));
-    xml.replace(QLatin1String("{1}"), escapeXml(content));
-    xml.replace(QLatin1String("{2}"), image);
-    xml.replace(QLatin1String("{3}"), ConvertSnoozeIntervalToString(interval));
-    xml.replace(QLatin1String("{4}"), escapeXml(sound));
-    QDomDocument doc;
-    doc.setContent(xml);
-    return doc;
+                                             : QStringLiteral("<image placement='inline' src='") + escapeXml(imageSrc) + QStringLiteral("'/>");
+    return fillTemplate(kToastTemplate, {escapeXml(title), escapeXml(content), image, ConvertSnoozeIntervalToString(interval),
+                                         escapeXml(sound)});
 }
 
 QString ToastManager::GetToastAudioSource(int soundId)
@@ -89,7 +100,7 @@ QString ToastManager::ConvertSnoozeIntervalToString(SnoozeInterval interval)
 void ToastManager::ShowToastNotification(const QString& title, const QString& content, const QString& imageSrc, int soundId,
                                          const QString& customSoundPath)
 {
-    const QDomDocument xml = CreateToastTemplate(title, content, imageSrc, SnoozeInterval::FiveMins, soundId, customSoundPath);
+    const QString xml = CreateToastXml(title, content, imageSrc, SnoozeInterval::FiveMins, soundId, customSoundPath);
     Platform::ToastNotificationManager::CreateToastNotifier().Show(Platform::ToastNotification(xml));
 }
 
@@ -97,7 +108,7 @@ void ToastManager::CreateNewScheduledToastNotification(const QString& id, const 
                                                        const QString& content, const QString& imageSrc, SnoozeInterval interval,
                                                        int soundId, const QString& customSoundPath)
 {
-    const QDomDocument xml = CreateToastTemplate(title, content, imageSrc, interval, soundId, customSoundPath);
+    const QString xml = CreateToastXml(title, content, imageSrc, interval, soundId, customSoundPath);
     Platform::ScheduledToastNotification toast(xml, scheduledTime);
     toast.SetId(id);
     Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(toast);

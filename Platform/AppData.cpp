@@ -66,8 +66,8 @@ std::optional<QString> resolveUnder(const QString& base, const QString& relative
 
 bool IsSafeFileName(const QString& name)
 {
+    // "." and ".." only as whole names: "Wake up... now.mp3" is a plain name.
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    if (name.contains(QLatin1String(".."))) return false;
     for (const QChar c : name) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
     }

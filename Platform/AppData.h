@@ -31,7 +31,8 @@ public:
     static QString InstalledUri(const QString& relativePath) { return QStringLiteral("ms-appx:///") + relativePath; }
 };
 
-// A file or folder name that came from outside: no separators, "..", NUL or control characters.
+// A file or folder name that came from outside: not empty, not "." or "..", no separators, NUL or
+// other control characters. Dots inside a name ("a..b.mp3") are fine.
 bool IsSafeFileName(const QString& name);
 
 } // namespace Platform

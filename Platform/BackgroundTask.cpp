@@ -126,3 +126,7 @@ void BackgroundTaskRegistration::MarkRun(const QString& taskId, const QDateTime&
 }
 
 } // namespace Platform
+
+// Compiled here rather than in the library's shared moc unit, so that a program using only the
+// background tasks (the agent) does not pull in the other classes' meta-objects and their libraries.
+#include "moc_BackgroundTask.cpp"

@@ -161,3 +161,6 @@ void DispatcherTimer::onQtTimeout()
 }
 
 } // namespace Platform
+
+// DispatcherTimer's meta-object lives here, outside the library's shared moc unit (see BackgroundTask.cpp).
+#include "moc_DispatcherTimer.cpp"

@@ -128,15 +128,6 @@ QString BadgeUpdater::CurrentXml()
     return xml;
 }
 
-QDomDocument BadgeUpdateManager::GetTemplateContent(BadgeTemplateType)
-{
-    QDomDocument d;
-    QDomElement badge = d.createElement(QStringLiteral("badge"));
-    badge.setAttribute(QStringLiteral("value"), QString());
-    d.appendChild(badge);
-    return d;
-}
-
 bool SecondaryTile::Exists(const QString& tileId)
 {
     bool found = false;

@@ -10,6 +10,7 @@ namespace Platform {
 class TileNotification {
 public:
     explicit TileNotification(const QDomDocument& content) : m_xml(content.toString(-1)) {}
+    explicit TileNotification(const QString& contentXml) : m_xml(contentXml) {}
     QString ContentXml() const { return m_xml; }
     QDateTime ExpirationTime() const { return m_expires; }
     void SetExpirationTime(const QDateTime& t) { m_expires = t; }
@@ -87,7 +88,15 @@ public:
 
 class BadgeUpdateManager {
 public:
-    static QDomDocument GetTemplateContent(BadgeTemplateType type);
+    // Inline, like the other document forms: code that only passes XML texts along needs no Qt Xml.
+    static QDomDocument GetTemplateContent(BadgeTemplateType)
+    {
+        QDomDocument d;
+        QDomElement badge = d.createElement(QStringLiteral("badge"));
+        badge.setAttribute(QStringLiteral("value"), QString());
+        d.appendChild(badge);
+        return d;
+    }
     static BadgeUpdater CreateBadgeUpdaterForApplication() { return BadgeUpdater(); }
 };
 

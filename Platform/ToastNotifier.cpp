@@ -35,22 +35,10 @@ void insertScheduled(sqlite3* db, const QString& id, qint64 dueUtcMs, const QStr
 }
 } // namespace
 
-ScheduledToastNotification::ScheduledToastNotification(const QDomDocument& content, const QDateTime& deliveryTime)
-    : m_xml(content.toString(-1)), m_dueUtcMs(deliveryTime.toMSecsSinceEpoch())
-{
-}
-
 ScheduledToastNotification::ScheduledToastNotification(const QString& contentXml, qint64 dueUtcMs,
                                                        const QString& id, qint64 rowId)
     : m_xml(contentXml), m_dueUtcMs(dueUtcMs), m_id(id), m_rowId(rowId)
 {
-}
-
-QDomDocument ScheduledToastNotification::Content() const
-{
-    QDomDocument d;
-    d.setContent(m_xml);
-    return d;
 }
 
 void ToastNotifier::AddToSchedule(const ScheduledToastNotification& toast)

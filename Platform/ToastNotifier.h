@@ -13,6 +13,7 @@ namespace Platform {
 class ToastNotification {
 public:
     explicit ToastNotification(const QDomDocument& content) : m_xml(content.toString(-1)) {}
+    explicit ToastNotification(const QString& contentXml) : m_xml(contentXml) {}
     QString ContentXml() const { return m_xml; }
 private:
     QString m_xml;
@@ -22,7 +23,11 @@ private:
 // withdrawal; its occurrence, when set, names the alarm ringing it stands for, which rings once.
 class ScheduledToastNotification {
 public:
-    ScheduledToastNotification(const QDomDocument& content, const QDateTime& deliveryTime);
+    // The document forms are inline: code that only passes XML texts along needs no Qt Xml.
+    ScheduledToastNotification(const QDomDocument& content, const QDateTime& deliveryTime)
+        : ScheduledToastNotification(content.toString(-1), deliveryTime) {}
+    ScheduledToastNotification(const QString& contentXml, const QDateTime& deliveryTime)
+        : m_xml(contentXml), m_dueUtcMs(deliveryTime.toMSecsSinceEpoch()) {}
     ScheduledToastNotification(const QString& contentXml, qint64 dueUtcMs, const QString& id, qint64 rowId);
 
     QString Id() const { return m_id; }
@@ -34,7 +39,12 @@ public:
     // An invalid occurrence when none is set.
     Occurrence GetOccurrence() const { return m_occurrence; }
     QString ContentXml() const { return m_xml; }
-    QDomDocument Content() const;
+    QDomDocument Content() const
+    {
+        QDomDocument d;
+        d.setContent(m_xml);
+        return d;
+    }
     qint64 RowId() const { return m_rowId; }
 
 private:

@@ -2,6 +2,7 @@
 #include "Platform/CommandLine.h"
 #include "Velmora/AppIdentity.h"
 #include "Velmora/App.h"
+#include "Velmora/AppSingleInstance.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -23,6 +24,8 @@ int Main(int argc, char* argv[])
     QGuiApplication::setApplicationDisplayName(Platform::AppInfo::Name());
     Program::InstallDesktopIdentity();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) QQuickStyle::setStyle(QStringLiteral("Universal"));
+
+    if (const auto exitCode = SingleInstance::HandOverToRunningInstance()) return *exitCode;
 
     App application;
     application.InstallSignalHandlers();

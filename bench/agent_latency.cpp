@@ -1,5 +1,6 @@
-// velmora-agent: delivery latency after the due time, and idle wake-ups and CPU.
-// Runs its own private session bus and agent; prints the figures.
+// velmora-agent: delivery latency after the due time; resident memory idle, while ringing and a
+// minute after; idle wake-ups (all threads) and CPU. Runs its own private session bus and agent;
+// prints the figures.
 //   BENCH_TOASTS (default 10), BENCH_IDLE_SECONDS (default 65)
 #include "Notifications/ToastManager.h"
 #include "Platform/AgentClient.h"
@@ -45,6 +46,34 @@ qint64 cpuTicks(qint64 pid)
     const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
     return fields.value(11).toLongLong() + fields.value(12).toLongLong();   // utime + stime
 }
+
+// Context switches of all the process's threads: each one is a wake-up of a thread.
+qlonglong threadSwitches(qint64 pid)
+{
+    qlonglong n = 0;
+    const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& t : tasks) {
+        QFile f(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(t));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                n += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return n;
+}
+
+double rssMb(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 qlonglong wakeups()
 {
@@ -103,13 +132,17 @@ int main(int argc, char* argv[])
         return 1;
     }
     pump(1500);
+    const qint64 pid = agent.processId();
+    pump(3500);
+    const double rssIdle = rssMb(pid);
+    std::printf("agent RSS idle: %.1f MB  [target <= 12 MB: %s]\n", rssIdle, verdict(rssIdle <= 12.0));
 
     const int toasts = qEnvironmentVariableIntValue("BENCH_TOASTS") > 0 ? qEnvironmentVariableIntValue("BENCH_TOASTS") : 10;
     QHash<QString, QDateTime> due;
     const QDateTime first = QDateTime::currentDateTime().addSecs(2);
     for (int i = 0; i < toasts; ++i) {
         const QString title = QStringLiteral("bench %1").arg(i);
-        // Spread over the seconds so that due times fall at any phase of the agent's 30 s check.
+        // Spread over the seconds so that due times fall at any phase of a second.
         const QDateTime at = first.addMSecs(qint64(i) * 1730);
         due.insert(title, at);
         Notifications::ToastManager::CreateNewScheduledToastNotification("", at, title, "", "", Notifications::SnoozeInterval::FiveMins, 1, "");
@@ -128,28 +161,32 @@ int main(int argc, char* argv[])
                     qlonglong(lat.size()), lat.first(), lat.at(lat.size() / 2), lat.last(), lat.last() < 1000 ? "  [target < 1000 ms: met]" : "  [target < 1000 ms: MISSED]");
     }
     if (missing) std::printf("toasts not delivered: %d\n", missing);
+    const double rssRinging = rssMb(pid);
+    std::printf("agent RSS with %d toasts ringing: %.1f MB\n", toasts, rssRinging);
 
     // The delivered toasts ring on until withdrawn: take them down before measuring the idle agent.
     Platform::ToastNotificationManager::History().Clear();
     pump(3000);
 
     const int idleSeconds = qEnvironmentVariableIntValue("BENCH_IDLE_SECONDS") > 0 ? qEnvironmentVariableIntValue("BENCH_IDLE_SECONDS") : 65;
-    const qint64 pid = agent.processId();
     const qlonglong w0 = wakeups();
     const qint64 c0 = cpuTicks(pid);
+    const qlonglong s0 = threadSwitches(pid);
     QElapsedTimer idle;
     idle.start();
     pump(idleSeconds * 1000);
     const double secs = idle.elapsed() / 1000.0;
-    const qlonglong w1 = wakeups();   // reading the property wakes no check
+    const qlonglong s1 = threadSwitches(pid);   // read before the property call below wakes the agent
     const qint64 c1 = cpuTicks(pid);
+    const qlonglong w1 = wakeups();
     const double cpuPct = 100.0 * double(c1 - c0) / double(sysconf(_SC_CLK_TCK)) / secs;
-    // Checks fall on the wall clock's :00 and :30 seconds: a window of S seconds holds at most S/30 + 1.
-    const qlonglong allowed = qlonglong(secs / 30.0) + 1;
-    std::printf("idle for %.1f s: %lld checks (at most %lld allowed)%s, CPU %.3f %% (tick %.3f %%)%s\n", secs, w1 - w0, allowed,
-                (w1 - w0) <= allowed ? "  [target: at most once per 30 s: met]" : "  [target: at most once per 30 s: MISSED]", cpuPct,
-                100.0 / double(sysconf(_SC_CLK_TCK)) / secs,
-                cpuPct < 0.1 ? "  [target < 0.1 %: met]" : "  [target < 0.1 %: MISSED]");
+    const double perSecond = double(s1 - s0) / secs;
+    std::printf("idle for %.1f s: %lld schedule checks, %lld thread wake-ups = %.3f /s  [target <= 0.02 /s: %s]\n", secs, w1 - w0,
+                s1 - s0, perSecond, verdict(perSecond <= 0.02));
+    std::printf("idle CPU %.3f %% (one tick = %.3f %%)  [target < 0.1 %%: %s]\n", cpuPct, 100.0 / double(sysconf(_SC_CLK_TCK)) / secs,
+                verdict(cpuPct < 0.1));
+    const double rssAfter = rssMb(pid);
+    std::printf("agent RSS %.0f s after the ringing ended: %.1f MB  [target <= 20 MB: %s]\n", secs + 3, rssAfter, verdict(rssAfter <= 20.0));
 
     agent.terminate();
     agent.waitForFinished(5000);

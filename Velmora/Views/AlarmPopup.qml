@@ -130,6 +130,7 @@ AlarmPopupBase {
             objectName: "TbAlarmTitle"
             Layout.fillWidth: true
             text: alarmPopup.alarmTitle
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 30
             font.bold: true
@@ -141,6 +142,7 @@ AlarmPopupBase {
             objectName: "TbAlarmContent"
             Layout.fillWidth: true
             text: alarmPopup.alarmContent
+            textFormat: Text.PlainText
             color: "#dfe6ee"
             font.pixelSize: 18
             wrapMode: Text.Wrap

@@ -40,6 +40,7 @@ DialogHostBase {
                 objectName: "DialogTitle"
                 width: parent.width
                 text: host.title
+                textFormat: Text.PlainText
                 font.pixelSize: 20
                 wrapMode: Text.Wrap
                 visible: text.length > 0
@@ -49,6 +50,7 @@ DialogHostBase {
                 objectName: "DialogContent"
                 width: parent.width
                 text: host.content
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
             }
             Row {

@@ -94,7 +94,9 @@ public:
     // The hosted view class an element is ("" for none).
     static QString GetViewClassName(QObject* element);
     void SetCurrentViewType();
-    AlarmOps::Interfaces::ISubView* CurrentSubView() const { return _currentSubView; }
+    // The view that last finished loading, while it is still a child of SubViewContainer; null
+    // once it has been removed (during the fade-in of its successor) or deleted.
+    AlarmOps::Interfaces::ISubView* CurrentSubView() const;
     QQuickItem* SubViewContainer() const;
 
     // ---- Menu bar (MainPage_MenuBar.cpp) ----------------------
@@ -187,7 +189,7 @@ private:
     QMetaObject::Connection _visibilityConnection;
 
     // ---- State: sub views, keys and back ----
-    AlarmOps::Interfaces::ISubView* _currentSubView = nullptr;
+    QPointer<QQuickItem> _currentSubView;   // changes only when a view has finished its fade-in
     SubViewType _currentSubViewType = SubViewType::ClockView;
     bool _isCtrlKeyPressed = false;
     void onUnloadCompleted(QObject* sender);

@@ -124,11 +124,18 @@ void MainPage::SetCurrentViewType()
     QQuickItem* container = SubViewContainer();
     if (!container) return;
     for (QQuickItem* child : container->childItems()) {
-        if (ISubView* view = asSubView(child)) {
-            _currentSubView = view;
+        if (asSubView(child)) {
+            _currentSubView = child;
             _currentSubViewType = GetViewType(child);
         }
     }
+}
+
+ISubView* MainPage::CurrentSubView() const
+{
+    QQuickItem* view = _currentSubView;
+    if (!view || !view->parentItem() || view->parentItem() != SubViewContainer()) return nullptr;
+    return asSubView(view);
 }
 
 void MainPage::LoadMainClock(bool force) { LoadViewOfClass(mainClockClass(), force); }
@@ -261,9 +268,8 @@ void MainPage::CoreWindow_KeyDown(int key, int modifiers)
 {
     if (key == Qt::Key_Control) _isCtrlKeyPressed = true;
     // Ctrl is read from the event itself, so a Ctrl released outside the window cannot stick.
-    if (key == Qt::Key_S && (modifiers & Qt::ControlModifier) && _currentSubViewType == SubViewType::Settings
-        && _currentSubView) {
-        [](ISubView* view) -> QCoro::Task<> { co_await view->Save(); }(_currentSubView);
+    if (key == Qt::Key_S && (modifiers & Qt::ControlModifier) && _currentSubViewType == SubViewType::Settings) {
+        if (ISubView* view = CurrentSubView()) [](ISubView* v) -> QCoro::Task<> { co_await v->Save(); }(view);
     }
     if (key == Qt::Key_Left && (modifiers & Qt::AltModifier)) MainPage_BackRequested();
 }
@@ -283,9 +289,11 @@ void MainPage::RootGrid_KeyDown(int key, int /*modifiers*/)
 bool MainPage::MainPage_BackRequested()
 {
     if (_currentSubViewType == SubViewType::ClockView) return false;
-    if ((_currentSubViewType == SubViewType::Alarms || _currentSubViewType == SubViewType::Calendar) && _currentSubView
-        && _currentSubView->CloseSubPopup())
-        return true;
+    // While a switch is past its fade-out the current view is gone: straight on to the clock face.
+    if (_currentSubViewType == SubViewType::Alarms || _currentSubViewType == SubViewType::Calendar) {
+        ISubView* view = CurrentSubView();
+        if (view && view->CloseSubPopup()) return true;
+    }
     if (MainMenuBar* bar = MenuBarControl()) bar->SetActiveButtonStyle(QStringLiteral("Home"), false);
     LoadMainClock(false);
     return true;

@@ -61,7 +61,9 @@ ManageAlarmsBase {
         Switch {
             id: tsAllAlarmsDisabled
             objectName: "TsAllAlarmsDisabled"
-            text: root.text("LblAllAlarmsDisabled", "Switch all alarms off")
+            // The label names the state the switch is in.
+            text: checked ? root.text("LblAllAlarmsDisabled", "All alarms are off")
+                          : root.text("LblAllAlarmsEnabled", "All alarms are on")
             onToggled: root.TsAllAlarmsDisabled_OnToggled(checked)
         }
 
@@ -116,6 +118,8 @@ ManageAlarmsBase {
                             Layout.fillWidth: true
                             elide: Text.ElideRight
                             color: "#E0E0E0"
+                            objectName: "AlarmTitle"
+                            textFormat: Text.PlainText
                             text: rowItem.modelData.title
                         }
                         Label {

@@ -59,17 +59,30 @@ private slots:
         QCOMPARE(audio.attribute("loop"), QStringLiteral("true"));
     }
 
+    void escapedTextsReadBackAsTyped_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("markup") << "Tom & Jerry <wake> 'up' \"now\"" << "a<b && c>d";
+        // Placeholders in user text are never filled: the template is filled in one pass.
+        QTest::newRow("placeholders") << "Meet {1} at {3}" << "{0}{2}{4} and {1}";
+        QTest::newRow("picture placeholder") << "{2}" << "{2}";
+        QTest::newRow("newline") << "line 1\nline 2" << "a\tb";
+    }
+
     void escapedTextsReadBackAsTyped()
     {
-        const QString title = QStringLiteral("Tom & Jerry <wake> 'up' \"now\"");
-        const QString content = QStringLiteral("a<b && c>d");
+        QFETCH(QString, title);
+        QFETCH(QString, content);
         const QString image = QStringLiteral("ms-appdata:///local/Alarms/x&y.png");
         const QDomDocument d = ToastManager::CreateToastTemplate(title, content, image, SnoozeInterval::FiveMins, 1, QString());
         QVERIFY(!d.isNull());
         const QDomNodeList texts = d.elementsByTagName("text");
         QCOMPARE(texts.at(0).toElement().text(), title);
         QCOMPARE(texts.at(1).toElement().text(), content);
+        QCOMPARE(d.elementsByTagName("image").size(), 1);
         QCOMPARE(d.elementsByTagName("image").at(0).toElement().attribute("src"), image);
+        QCOMPARE(d.elementsByTagName("input").at(0).toElement().attribute("defaultInput"), QStringLiteral("5"));
         // What the agent shows is the same text.
         const Agent::ToastContent c = Agent::ToastContent::Parse(d.toString());
         QVERIFY(c.Valid);
@@ -178,9 +191,13 @@ private slots:
         const Agent::ToastContent c = Agent::ToastContent::Parse(d.toString());
         QCOMPARE(QFileInfo(c.ImagePath).canonicalFilePath(), QFileInfo(pic.fileName()).canonicalFilePath());
         QCOMPARE(QFileInfo(c.SoundPath).canonicalFilePath(), QFileInfo(song.fileName()).canonicalFilePath());
-        // A picture file that does not exist gives no picture; a path outside the folder is refused.
-        QVERIFY(Agent::ToastContent::Parse(ToastManager::CreateToastTemplate("T", "C", "ms-appdata:///local/Alarms/6.png", SnoozeInterval::FiveMins, 1, "").toString()).ImagePath.isEmpty());
-        QVERIFY(Agent::ToastContent::Parse(ToastManager::CreateToastTemplate("T", "C", "ms-appdata:///local/../settings.sqlite", SnoozeInterval::FiveMins, 1, "").toString()).ImagePath.isEmpty());
+        // A picture file that does not exist, or a path outside the folder, gives the default picture.
+        const QString fallback = QFileInfo(Platform::AppData::AssetsFolder() + "/Images/alarm.png").canonicalFilePath();
+        QVERIFY(!fallback.isEmpty());
+        for (const QString& src : {QStringLiteral("ms-appdata:///local/Alarms/6.png"), QStringLiteral("ms-appdata:///local/../settings.sqlite"), QString()}) {
+            const QString path = Agent::ToastContent::Parse(ToastManager::CreateToastTemplate("T", "C", src, SnoozeInterval::FiveMins, 1, "").toString()).ImagePath;
+            QCOMPARE(QFileInfo(path).canonicalFilePath(), fallback);
+        }
     }
 };
 

@@ -34,12 +34,19 @@ desktop-files)   # desktop-files PREFIX
     echo "valid: $f"
   done
   autostart="$prefix/etc/xdg/autostart/velmora-agent.desktop"
-  [ "$(desktop_value "$autostart" X-GNOME-HiddenUnderSystemd)" = "true" ] || echo "note: the autostart entry has no X-GNOME-HiddenUnderSystemd=true yet"
+  [ "$(desktop_value "$autostart" X-GNOME-HiddenUnderSystemd)" = "true" ] || fail "the autostart entry shows under systemd too"
   [ "$(desktop_value "$autostart" Exec)" = "$prefix/bin/velmora-agent" ] || fail "autostart Exec does not name $prefix/bin/velmora-agent"
   unit="$prefix/lib/systemd/user/velmora-agent.service"
   grep -qx "ExecStart=$prefix/bin/velmora-agent" "$unit" || fail "$unit does not start $prefix/bin/velmora-agent"
   grep -qx "Exec=$prefix/bin/velmora-agent" "$prefix/share/dbus-1/services/org.velmora.Agent1.service" \
-    || fail "the D-Bus service file does not start $prefix/bin/velmora-agent"
+    || fail "the agent's D-Bus service file does not start $prefix/bin/velmora-agent"
+  # D-Bus activation of the app: the desktop file's name is the bus name its service file starts.
+  app="$prefix/share/applications/org.velmora.Velmora.desktop"
+  if [ "$(desktop_value "$app" DBusActivatable)" = "true" ]; then
+    service="$prefix/share/dbus-1/services/org.velmora.Velmora.service"
+    grep -qx "Name=org.velmora.Velmora" "$service" || fail "$service does not name org.velmora.Velmora"
+    grep -qx "Exec=$prefix/bin/velmora" "$service" || fail "$service does not start $prefix/bin/velmora"
+  fi
   ;;
 
 metainfo)   # metainfo PREFIX VERSION: no errors, no warnings (missing screenshots aside)
@@ -60,7 +67,10 @@ metainfo)   # metainfo PREFIX VERSION: no errors, no warnings (missing screensho
 start)   # start PREFIX: the installed app loads its main page from the prefix's files, offscreen
   prefix="$1"
   data="$(mktemp -d)"; trap 'rm -rf "$data"' EXIT
-  out="$(env -u VELMORA_ASSETS_DIR VELMORA_DATA_DIR="$data" VELMORA_NO_AGENT_START=1 VELMORA_QUIT_AFTER_LOAD=1 \
+  mkdir -m 700 "$data/run"
+  # No session bus (XDG_RUNTIME_DIR/bus is the fallback address): no running velmora takes over.
+  out="$(env -u VELMORA_ASSETS_DIR -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$data/run" \
+         VELMORA_DATA_DIR="$data/data" VELMORA_NO_AGENT_START=1 VELMORA_QUIT_AFTER_LOAD=1 \
          QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/velmora" 2>&1)" || { echo "$out"; fail "velmora did not start and quit"; }
   echo "$out"
   echo "$out" | grep -q "main page loaded" || fail "no main page"
@@ -87,7 +97,9 @@ wm-class)   # wm-class PREFIX: StartupWMClass is the class X11 sees on the windo
   done
   [ -n "$num" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
   export DISPLAY=":$num"
-  env -u VELMORA_ASSETS_DIR -u QT_QPA_PLATFORM VELMORA_DATA_DIR="$work/data" VELMORA_NO_AGENT_START=1 \
+  mkdir -m 700 "$work/run"
+  env -u VELMORA_ASSETS_DIR -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/run" \
+    VELMORA_DATA_DIR="$work/data" VELMORA_NO_AGENT_START=1 \
     "$prefix/bin/velmora" >"$work/app.log" 2>&1 &
   app_pid=$!
   class=""
@@ -142,6 +154,7 @@ deb-contents)   # deb-contents OUT_DIR VERSION BUILD_DIR SOURCE_DIR
            /usr/share/icons/hicolor/512x512/apps/org.velmora.Velmora.png \
            /usr/lib/systemd/user/velmora-agent.service \
            /usr/share/dbus-1/services/org.velmora.Agent1.service \
+           /usr/share/dbus-1/services/org.velmora.Velmora.service \
            /etc/xdg/autostart/velmora-agent.desktop \
            /usr/share/velmora/Assets/; do
     echo "$files" | grep -qx -- "$f" || fail "$f missing from the package"

@@ -12,15 +12,17 @@
 #include "Platform/DispatcherTimer.h"
 #include "Platform/FileOpenPicker.h"
 #include "Platform/LightSensor.h"
+#include "Platform/Log.h"
 #include "Platform/MediaElement.h"
 #include "Velmora/App.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
+#include <QMutex>
+#include <QQuickImageProvider>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTimer>
@@ -41,12 +43,56 @@ QString twoDigits(int n) { return n <= 9 ? QStringLiteral("0") + QString::number
 
 QString res(const QString& key) { return G::ResLoader().GetString(key); }
 
-QUrl installedOrLocalUrl(const QString& appUri)
-{
-    const auto path = Platform::AppUri::ToLocalPath(appUri);
-    if (!path || !QFileInfo::exists(*path)) return {};
-    return QUrl::fromLocalFile(*path);
-}
+// The pictures the open editors show, by address; the editor replaces its entry with each new picture.
+class EditorPictures : public QQuickImageProvider {
+public:
+    static inline const QString ProviderId = QStringLiteral("alarmeditor");
+    EditorPictures() : QQuickImageProvider(QQuickImageProvider::Image) {}
+
+    // Stores the picture under a new id and forgets the one shown before (`previous`).
+    static QString Put(const QImage& image, const QUrl& previous)
+    {
+        const QMutexLocker lock(&mutex());
+        pictures().remove(previous.path().mid(1));
+        const QString id = QString::number(++serial());
+        pictures().insert(id, image);
+        return id;
+    }
+    static void Drop(const QUrl& shown)
+    {
+        const QMutexLocker lock(&mutex());
+        pictures().remove(shown.path().mid(1));
+    }
+
+    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override
+    {
+        QImage image;
+        {
+            const QMutexLocker lock(&mutex());
+            image = pictures().value(id);
+        }
+        if (size) *size = image.size();
+        if (requestedSize.isValid() && !image.isNull()) image = image.scaled(requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return image;
+    }
+
+private:
+    static QMutex& mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QHash<QString, QImage>& pictures()
+    {
+        static QHash<QString, QImage> p;
+        return p;
+    }
+    static quint64& serial()
+    {
+        static quint64 n = 0;
+        return n;
+    }
+};
 
 QByteArray fileDigest(const QString& path)
 {
@@ -84,7 +130,7 @@ AddEditAlarm::AddEditAlarm(QQuickItem* parent) : QQuickItem(parent)
     _timer->Start();
 }
 
-AddEditAlarm::~AddEditAlarm() = default;
+AddEditAlarm::~AddEditAlarm() { EditorPictures::Drop(m_imageSource); }
 
 AddEditAlarm* AddEditAlarm::Create(QQuickItem* container, const QString& alarmId, bool isNewCalendarEvent,
                                    const QDateTime& newCalendarEventDate)
@@ -246,20 +292,25 @@ QCoro::Task<> AddEditAlarm::SetupAlarm()
 void AddEditAlarm::SetImage()
 {
     if (_alarm.Image.isNull()) _alarm.Image = QImage(Platform::AppData::AssetsFolder() + QStringLiteral("/Images/alarm.png"));
-    QUrl url;
-    if (!_imageByteArray && !_alarm.ImageSrc.isEmpty()) url = installedOrLocalUrl(_alarm.ImageSrc);
-    if (url.isEmpty()) url = installedOrLocalUrl(QStringLiteral("ms-appx:///Assets/Images/alarm.png"));
-    if (!_imageByteArray && m_imageSource != url) {
-        m_imageSource = url;
-        emit ImageSourceChanged();
-    }
+    showImage(_alarm.Image);
 }
 
 void AddEditAlarm::ChangeImage(const QImage& image, const QByteArray& bytes)
 {
     _alarm.Image = image;
     _imageByteArray = bytes;
-    m_imageSource = QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64()));
+    showImage(image);
+}
+
+// ImgPic shows the picture the editor holds (the loaded or the picked one), through the engine's
+// "alarmeditor" image provider; every new picture gets a new address.
+void AddEditAlarm::showImage(const QImage& image)
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine) return;
+    if (!engine->imageProvider(EditorPictures::ProviderId)) engine->addImageProvider(EditorPictures::ProviderId, new EditorPictures);
+    const QString id = EditorPictures::Put(image, m_imageSource);
+    m_imageSource = QUrl(QStringLiteral("image://") + EditorPictures::ProviderId + QLatin1Char('/') + id);
     emit ImageSourceChanged();
 }
 
@@ -510,18 +561,12 @@ QCoro::Task<> AddEditAlarm::SelectPictureAsync()
     const QString path = co_await picker.PickSingleFileAsync();
     if (!self || path.isEmpty()) co_return;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        co_await showMessage(QStringLiteral("MsgImageReadErrorTitle"), QStringLiteral("MsgImageReadErrorContent"));
-        co_return;
-    }
-    const QByteArray bytes = file.readAll();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // The dimensions come from the file's header; its bytes are read only for a picture within the limit.
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (!size.isValid()) {
+        qCWarning(Platform::Log::Shell(), "picture not readable: %s", qPrintable(reader.errorString()));
         co_await showMessage(QStringLiteral("MsgImageReadErrorTitle"), QStringLiteral("MsgImageReadErrorContent"));
         co_return;
     }
@@ -529,9 +574,17 @@ QCoro::Task<> AddEditAlarm::SelectPictureAsync()
         co_await showMessage(QStringLiteral("MsgImageSizeErrorTitle"), QStringLiteral("MsgImageSizeErrorContent"));
         co_return;
     }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(Platform::Log::Shell(), "picture not readable: %s", qPrintable(file.errorString()));
+        co_await showMessage(QStringLiteral("MsgImageReadErrorTitle"), QStringLiteral("MsgImageReadErrorContent"));
+        co_return;
+    }
+    const QByteArray bytes = file.readAll();
     QImage image;
     image.loadFromData(bytes);
     if (image.isNull()) {
+        qCWarning(Platform::Log::Shell(), "picture not readable: %s", qPrintable(path));
         co_await showMessage(QStringLiteral("MsgImageReadErrorTitle"), QStringLiteral("MsgImageReadErrorContent"));
         co_return;
     }
@@ -579,16 +632,22 @@ std::optional<QString> AddEditAlarm::storeChosenSoundFile()
         // a different file gets a name of its own ("song (2).mp3").
         const QByteArray digest = fileDigest(source.absoluteFilePath());
         if (digest.isEmpty()) return std::nullopt;
-        QString name = source.fileName();
-        for (int n = 2; Helpers::FileManager::FileExists(C::AlarmsFolder, QString(), name); ++n) {
-            const auto existing = Helpers::FileManager::GetFileAsync(C::AlarmsFolder, QString(), name);
+        // Control characters in the picked name become "_" (such a name is no plain file name).
+        using Helpers::FileManager;
+        QString name = FileManager::PlainFileName(source.fileName());
+        for (int n = 2; FileManager::FileExists(C::AlarmsFolder, QString(), name); ++n) {
+            const auto existing = FileManager::GetFileAsync(C::AlarmsFolder, QString(), name);
             if (fileDigest(existing.Path) == digest) return name;
-            name = source.completeBaseName() + QStringLiteral(" (%1).").arg(n) + source.suffix();
+            name = FileManager::PlainFileName(source.completeBaseName() + QStringLiteral(" (%1).").arg(n) + source.suffix());
         }
-        Helpers::FileManager::SaveStorageFileAsync(C::AlarmsFolder, QString(), name, *_soundFile);
-        if (!Helpers::FileManager::FileExists(C::AlarmsFolder, QString(), name)) return std::nullopt;
+        FileManager::SaveStorageFileAsync(C::AlarmsFolder, QString(), name, *_soundFile);
+        if (!FileManager::FileExists(C::AlarmsFolder, QString(), name)) {
+            qCWarning(Platform::Log::Shell(), "music file not found in the alarms folder after copying: %s", qPrintable(name));
+            return std::nullopt;
+        }
         return name;
-    } catch (const Platform::PlatformError&) {
+    } catch (const Platform::PlatformError& e) {
+        qCWarning(Platform::Log::Shell(), "copying the music file failed: %s", e.what());
         return std::nullopt;
     }
 }
@@ -600,6 +659,8 @@ QCoro::Task<bool> AddEditAlarm::SaveAsync()
     QPointer<AddEditAlarm> self(this);
     bool failed = false;
     const QDateTime now = Platform::Clock::Current().Now();
+    // A wheel still gliding stops on the row it shows; hour and minute then name that row.
+    if (QObject* wheels = el("AnTimePicker")) QMetaObject::invokeMethod(wheels, "commit");
     const QTime picked(prop("AnTimePicker", "hour").toInt(), prop("AnTimePicker", "minute").toInt(), 0);
 
     // 1. Time and date.

@@ -95,6 +95,7 @@ protected:
 private:
     void Timer_Tick();
     void SetImage();
+    void showImage(const QImage& image);
     QCoro::Task<> SetAlarmSoundOptions();
     void SetAlarmSchedule();
     void SetOneTimeDateForAlarm(const QDate& day);

@@ -90,6 +90,25 @@ AddEditAlarmBase {
         }
     }
 
+    // A combo box whose entries (file and station names) are shown as plain text.
+    component PlainComboBox: ComboBox {
+        id: combo
+        delegate: Component {
+            ItemDelegate {
+                required property var modelData
+                required property int index
+                width: combo.width
+                highlighted: combo.highlightedIndex === index
+                contentItem: Label {
+                    text: modelData
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+    }
+
     StateGroup {
         id: visualStateGroup
         objectName: "VisualStateGroup"
@@ -206,6 +225,10 @@ AddEditAlarmBase {
                         }
 
                         Label { text: root.text("LblAlarmTime", "Time"); color: "#B0B0B0" }
+                        // Hour, minute and (12-hour form) AM/PM wheels. `hour` (0..23) and `minute`
+                        // always name what the wheels show at rest: a wheel moved by the user
+                        // (drag, flick, mouse wheel, keys) writes them; a value set from code turns
+                        // the wheels.
                         Item {
                             id: anTimePicker
                             objectName: "AnTimePicker"
@@ -213,7 +236,8 @@ AddEditAlarmBase {
                             property int minute: 0
                             property int second: 0
                             property bool use12Hour: false
-                            property bool syncing: false
+                            property bool syncing: false   // the wheels are being turned to hour/minute
+                            property bool reading: false   // hour/minute are being taken from the wheels
                             implicitWidth: timeRow.implicitWidth
                             implicitHeight: 96
                             function sync() {
@@ -224,71 +248,96 @@ AddEditAlarmBase {
                                 syncing = false
                                 Qt.callLater(anTimePicker.snap)
                             }
-                            // Shows the current items at once, without the scroll animation.
+                            // Shows the current rows at once, without the glide.
                             function snap() {
                                 for (const t of [hourTumbler, minuteTumbler, amPmTumbler])
-                                    if (t.contentItem && t.count > 0) t.positionViewAtIndex(t.currentIndex, Tumbler.Center)
+                                    if (t.contentItem && t.count > 0 && !t.moving) t.positionViewAtIndex(t.currentIndex, Tumbler.Center)
                             }
                             function read() {
                                 if (syncing) return
                                 var h = hourTumbler.currentIndex
                                 if (use12Hour) h = (h + 1) % 12 + (amPmTumbler.currentIndex === 1 ? 12 : 0)
+                                reading = true
                                 hour = h
                                 minute = minuteTumbler.currentIndex
+                                reading = false
                             }
-                            onHourChanged: if (!syncing) sync()
-                            onMinuteChanged: if (!syncing) sync()
+                            // Stops a wheel still gliding on the row in its middle, so that what is
+                            // shown and what is read are the same; answers nothing, hour/minute follow.
+                            function commit() {
+                                for (const t of [hourTumbler, minuteTumbler, amPmTumbler]) {
+                                    if (t.contentItem && t.moving) {
+                                        if (t.contentItem.cancelFlick) t.contentItem.cancelFlick()
+                                        t.positionViewAtIndex(t.currentIndex, Tumbler.Center)
+                                    }
+                                }
+                                read()
+                            }
+                            // One mouse-wheel notch moves a wheel by one row (up: the row above).
+                            function turn(tumbler, wheel) {
+                                tumbler.wheelRest += wheel.angleDelta.y
+                                while (Math.abs(tumbler.wheelRest) >= 120) {
+                                    const notch = tumbler.wheelRest > 0 ? 120 : -120
+                                    tumbler.wheelRest -= notch
+                                    const next = tumbler.currentIndex + (notch > 0 ? -1 : 1)
+                                    tumbler.currentIndex = tumbler.wrap ? (next % tumbler.count + tumbler.count) % tumbler.count
+                                                                        : Math.max(0, Math.min(tumbler.count - 1, next))
+                                }
+                            }
+                            onHourChanged: if (!syncing && !reading) sync()
+                            onMinuteChanged: if (!syncing && !reading) sync()
                             onUse12HourChanged: sync()
                             Component.onCompleted: sync()
+
+                            component TimeWheel: Tumbler {
+                                id: wheelControl
+                                property real wheelRest: 0
+                                property int fontSize: 22
+                                property var label: function(value) { return String(value).padStart(2, "0") }
+                                height: 96; width: 56
+                                visibleItemCount: 3
+                                activeFocusOnTab: true
+                                delegate: Component {
+                                    Label {
+                                        required property var modelData
+                                        required property int index
+                                        text: wheelControl.label(modelData)
+                                        textFormat: Text.PlainText
+                                        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                                        font.pixelSize: wheelControl.fontSize
+                                        opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
+                                    }
+                                }
+                                onCurrentIndexChanged: anTimePicker.read()
+                                WheelHandler {
+                                    acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                                    onWheel: (event) => anTimePicker.turn(wheelControl, event)
+                                }
+                            }
 
                             Row {
                                 id: timeRow
                                 spacing: 4
-                                Tumbler {
+                                TimeWheel {
                                     id: hourTumbler
                                     objectName: "AnTimePickerHour"
-                                    height: 96; width: 56
-                                    visibleItemCount: 3
                                     model: anTimePicker.use12Hour ? 12 : 24
-                                    delegate: Label {
-                                        text: anTimePicker.use12Hour ? String(modelData + 1).padStart(2, "0")
-                                                                     : String(modelData).padStart(2, "0")
-                                        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                                        font.pixelSize: 22
-                                        opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
-                                    }
-                                    onCurrentIndexChanged: anTimePicker.read()
+                                    label: function(value) { return String(anTimePicker.use12Hour ? value + 1 : value).padStart(2, "0") }
                                 }
                                 Label { text: ":"; font.pixelSize: 22; height: 96; verticalAlignment: Text.AlignVCenter }
-                                Tumbler {
+                                TimeWheel {
                                     id: minuteTumbler
                                     objectName: "AnTimePickerMinute"
-                                    height: 96; width: 56
-                                    visibleItemCount: 3
                                     model: 60
-                                    delegate: Label {
-                                        text: String(modelData).padStart(2, "0")
-                                        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                                        font.pixelSize: 22
-                                        opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
-                                    }
-                                    onCurrentIndexChanged: anTimePicker.read()
                                 }
-                                Tumbler {
+                                TimeWheel {
                                     id: amPmTumbler
                                     objectName: "AnTimePickerAmPm"
                                     visible: anTimePicker.use12Hour
-                                    height: 96; width: 56
-                                    visibleItemCount: 3
                                     wrap: false
+                                    fontSize: 18
                                     model: [Qt.locale().amText, Qt.locale().pmText]
-                                    delegate: Label {
-                                        text: modelData
-                                        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                                        font.pixelSize: 18
-                                        opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
-                                    }
-                                    onCurrentIndexChanged: anTimePicker.read()
+                                    label: function(value) { return value }
                                 }
                             }
                         }
@@ -387,7 +436,7 @@ AddEditAlarmBase {
                                     id: builtInSoundsPanel
                                     objectName: "BuiltInSoundsPanel"
                                     anchors.left: parent.left; anchors.right: parent.right
-                                    ComboBox {
+                                    PlainComboBox {
                                         id: cmbBuiltInSoundsList
                                         objectName: "CmbBuiltInSoundsList"
                                         Layout.fillWidth: true
@@ -404,6 +453,7 @@ AddEditAlarmBase {
                                         objectName: "TbSoundFileName"
                                         Layout.fillWidth: true
                                         elide: Text.ElideMiddle
+                                        textFormat: Text.PlainText
                                         text: root.text("LblNoAudioFileSelected", "No audio file selected")
                                     }
                                     Button {
@@ -417,7 +467,7 @@ AddEditAlarmBase {
                                     objectName: "RadioSoundPanel"
                                     visible: false
                                     anchors.left: parent.left; anchors.right: parent.right
-                                    ComboBox {
+                                    PlainComboBox {
                                         id: cmbRadioStationsList
                                         objectName: "CmbRadioStationsList"
                                         Layout.fillWidth: true
@@ -443,7 +493,7 @@ AddEditAlarmBase {
                         Label { text: root.text("LblNotificationSound", "Notification sound"); color: "#B0B0B0" }
                         RowLayout {
                             Layout.fillWidth: true
-                            ComboBox {
+                            PlainComboBox {
                                 id: cmbNotificationSoundsList
                                 objectName: "CmbNotificationSoundsList"
                                 Layout.fillWidth: true

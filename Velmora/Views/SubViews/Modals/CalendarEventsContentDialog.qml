@@ -65,7 +65,7 @@ CalendarEventsContentDialogBase {
                             spacing: 0
                             opacity: rowItem.modelData.opacity
                             Label { text: rowItem.modelData.displayTime; font.pixelSize: 18; color: "white" }
-                            Label { text: rowItem.modelData.title; color: "#C8C8C8"; elide: Text.ElideRight; Layout.fillWidth: true }
+                            Label { text: rowItem.modelData.title; textFormat: Text.PlainText; color: "#C8C8C8"; elide: Text.ElideRight; Layout.fillWidth: true }
                         }
                         Switch {
                             objectName: "TsAlarmIsOn"
