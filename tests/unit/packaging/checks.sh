@@ -146,7 +146,7 @@ deb-contents)   # deb-contents OUT_DIR VERSION BUILD_DIR SOURCE_DIR
   deb="$(ls "$out"/velmora_"$version"_*.deb 2>/dev/null | head -n1)"
   [ -n "$deb" ] || fail "no velmora_${version}_<arch>.deb in $out"
   files="$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|')"
-  for f in /usr/bin/velmora /usr/bin/velmora-agent \
+  for f in /usr/bin/velmora /usr/bin/velmora-agent /usr/bin/velmora-ringer \
            /usr/share/applications/org.velmora.Velmora.desktop \
            /usr/share/metainfo/org.velmora.Velmora.metainfo.xml \
            /usr/share/icons/hicolor/scalable/apps/org.velmora.Velmora.svg \
@@ -176,7 +176,7 @@ deb-contents)   # deb-contents OUT_DIR VERSION BUILD_DIR SOURCE_DIR
   work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
   dpkg-deb -x "$deb" "$work"
   grep -qx "ExecStart=/usr/bin/velmora-agent" "$work/usr/lib/systemd/user/velmora-agent.service" || fail "the unit does not start /usr/bin/velmora-agent"
-  for b in "$work/usr/bin/velmora" "$work/usr/bin/velmora-agent"; do
+  for b in "$work"/usr/bin/*; do
     paths="$(readelf -d "$b" | grep -E 'RPATH|RUNPATH' || true)"
     [ -z "$paths" ] || fail "$(basename "$b") has a library path: $paths"
     for dir in "$build" "$source"; do
