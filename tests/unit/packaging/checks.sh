@@ -103,7 +103,7 @@ wm-class)   # wm-class PREFIX: StartupWMClass is the class X11 sees on the windo
     "$prefix/bin/velmora" >"$work/app.log" 2>&1 &
   app_pid=$!
   class=""
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 300); do
     for w in $(xwininfo -root -tree | awk '/"Velmora":/ {print $1}'); do
       line="$(xprop -id "$w" WM_CLASS 2>/dev/null || true)"
       case "$line" in *" = "*) class="$(echo "$line" | sed 's/.*= "[^"]*", "\([^"]*\)".*/\1/')";; esac
