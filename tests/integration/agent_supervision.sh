@@ -64,9 +64,14 @@ done
 
 # What the agent's unit runs with.
 systemctl --user set-environment VELMORA_DATA_DIR="$VELMORA_DATA_DIR" VELMORA_ASSETS_DIR="${VELMORA_ASSETS_DIR:-}" \
-  VELMORA_AGENT_TEST=1 QT_QPA_PLATFORM=offscreen || exit 1
+  VELMORA_AGENT_TEST=1 QT_QPA_PLATFORM=offscreen GST_PLUGIN_FEATURE_RANK="${GST_PLUGIN_FEATURE_RANK:-}" || exit 1
 
-"$test_bin"
+# Through the Qt test runner when the build names it: every function skipped exits 77 as well.
+if [ -n "${VELMORA_QTTEST_RUNNER:-}" ]; then
+  python3 "$VELMORA_QTTEST_RUNNER" -- "$test_bin"
+else
+  "$test_bin"
+fi
 rc=$?
 if [ $rc -ne 0 ]; then
   echo "--- unit status"; systemctl --user status velmora-agent.service --no-pager 2>&1 | tail -20
