@@ -549,11 +549,11 @@ void AgentService::notify(qint64 rowId)
     hints.insert(QStringLiteral("resident"), true);
     hints.insert(QStringLiteral("suppress-sound"), true);
     hints.insert(QStringLiteral("category"), QStringLiteral("alarm"));
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("velmora"));
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("org.velmora.Velmora"));
     if (!c.ImagePath.isEmpty()) hints.insert(QStringLiteral("image-path"), QUrl::fromLocalFile(c.ImagePath).toString());
 
     QDBusMessage m = QDBusMessage::createMethodCall(kNotifService, kNotifPath, kNotifService, QStringLiteral("Notify"));
-    m << QStringLiteral("Velmora") << quint32(0) << QStringLiteral("alarm-clock") << NotificationText::Summary(c.Title)
+    m << QStringLiteral("Velmora") << quint32(0) << QStringLiteral("org.velmora.Velmora") << NotificationText::Summary(c.Title)
       << NotificationText::Body(c.Body, m_bodyMarkup) << actions << hints << qint32(0);
     auto* w = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(m), this);
     connect(w, &QDBusPendingCallWatcher::finished, this, [this, rowId](QDBusPendingCallWatcher* call) {
