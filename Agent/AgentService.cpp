@@ -43,10 +43,13 @@ const QString kLocaltime = QStringLiteral("/etc/localtime");
 // Without a resume signal (no logind) the agent looks at least this often.
 constexpr qint64 kNoResumeSignalRecheckMs = 5 * 60 * 1000;
 
+// A schedule that could not be read (the database busy a moment) is read again this soon.
+constexpr qint64 kUnreadScheduleRetryMs = 1000;
+
 template <typename F>
-void guarded(const char* what, F&& f)
+bool guarded(const char* what, F&& f)
 {
-    Platform::Log::Guard(Platform::Log::Agent(), what, std::forward<F>(f));
+    return Platform::Log::Guard(Platform::Log::Agent(), what, std::forward<F>(f));
 }
 
 QString text(const char* key, const char* fallback)
@@ -387,7 +390,7 @@ void AgentService::check()
 qint64 AgentService::nextWakeUtcMs(qint64 nowUtcMs) const
 {
     qint64 next = m_haveLogind ? LLONG_MAX : nowUtcMs + kNoResumeSignalRecheckMs;
-    guarded("next due", [&] {
+    const bool read = guarded("next due", [&] {
         if (const auto toast = Platform::ToastDeliveryStore::NextDueUtcMs()) next = std::min(next, *toast);
         const QDateTime tile = Platform::TilePresenterStore::NextDue();
         if (tile.isValid()) next = std::min(next, tile.toMSecsSinceEpoch());
@@ -400,6 +403,8 @@ qint64 AgentService::nextWakeUtcMs(qint64 nowUtcMs) const
             if (due.isValid()) next = std::min(next, due.toMSecsSinceEpoch());
         }
     });
+    // Not knowing what is due must not mean sleeping past it.
+    if (!read) next = std::min(next, nowUtcMs + kUnreadScheduleRetryMs);
     return next;
 }
 

@@ -33,18 +33,27 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/run/bus"
 export VELMORA_DATA_DIR="$work/data"
 unset DBUS_SYSTEM_BUS_ADDRESS
 
+# Every call to the manager is bounded: a stuck manager fails the test, it never hangs it.
+sctl() { timeout -k 2 15 systemctl --user "$@"; }
+
 "$systemd_bin" --user >"$work/systemd.log" 2>&1 &
 manager=$!
+# The manager goes for sure, and whatever it started with it (the agent, its ringer, the bus).
 stop_manager() {
+  sctl stop velmora-agent.service >/dev/null 2>&1
   kill -TERM "$manager" 2>/dev/null
-  for _ in $(seq 50); do kill -0 "$manager" 2>/dev/null || return; sleep 0.1; done
+  for _ in $(seq 50); do kill -0 "$manager" 2>/dev/null || break; sleep 0.1; done
   kill -KILL "$manager" 2>/dev/null
+  wait "$manager" 2>/dev/null
+  for p in $(pgrep -x velmora-agent) $(pgrep -x velmora-ringer); do
+    grep -qs "VELMORA_DATA_DIR=$work/data" "/proc/$p/environ" && kill -KILL "$p" 2>/dev/null
+  done
 }
 trap stop_manager EXIT
 
 up=
 for _ in $(seq 100); do
-  if [ -S "$work/run/bus" ] && systemctl --user show-environment >/dev/null 2>&1; then up=1; break; fi
+  if [ -S "$work/run/bus" ] && sctl show-environment >/dev/null 2>&1; then up=1; break; fi
   kill -0 "$manager" 2>/dev/null || break
   sleep 0.1
 done
@@ -63,12 +72,22 @@ done
 [ -n "$onbus" ] || skip "systemd --user started but did not appear on its session bus"
 
 # What the agent's unit runs with.
-systemctl --user set-environment VELMORA_DATA_DIR="$VELMORA_DATA_DIR" VELMORA_ASSETS_DIR="${VELMORA_ASSETS_DIR:-}" \
-  VELMORA_AGENT_TEST=1 QT_QPA_PLATFORM=offscreen || exit 1
+sctl set-environment VELMORA_DATA_DIR="$VELMORA_DATA_DIR" VELMORA_ASSETS_DIR="${VELMORA_ASSETS_DIR:-}" \
+  VELMORA_AGENT_TEST=1 QT_QPA_PLATFORM=offscreen GST_PLUGIN_FEATURE_RANK="${GST_PLUGIN_FEATURE_RANK:-}" \
+  QT_LOGGING_RULES="velmora.*.debug=true" || exit 1
+# The agent's output goes to a file of the test (there is no journal here), added to the unit
+# the app writes without changing it.
+mkdir -p "$XDG_CONFIG_HOME/systemd/user/velmora-agent.service.d"
+printf '[Service]\nStandardOutput=append:%s\nStandardError=append:%s\n' "$work/agent.log" "$work/agent.log" \
+  >"$XDG_CONFIG_HOME/systemd/user/velmora-agent.service.d/test-log.conf"
 
-"$test_bin"
+timeout -k 5 150 "$test_bin"
 rc=$?
 if [ $rc -ne 0 ]; then
-  echo "--- unit status"; systemctl --user status velmora-agent.service --no-pager 2>&1 | tail -20
+  [ $rc -eq 124 ] && echo "FAIL: the test program did not end within 150 s"
+  echo "--- unit status"; sctl status velmora-agent.service --no-pager 2>&1 | tail -20
+  echo "--- agent log"; tail -40 "$work/agent.log" 2>/dev/null
+  echo "--- systemd --user log"; tail -20 "$work/systemd.log"
+  echo "--- processes"; ps -o pid,ppid,stat,etime,wchan:24,args -p "$(pgrep -d, -f "velmora-agent|velmora-ringer|$work")" 2>/dev/null
 fi
 exit $rc
