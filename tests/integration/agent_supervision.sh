@@ -36,17 +36,40 @@ unset DBUS_SYSTEM_BUS_ADDRESS
 # Every call to the manager is bounded: a stuck manager fails the test, it never hangs it.
 sctl() { timeout -k 2 15 systemctl --user "$@"; }
 
+# The manager names its units' control groups after the group it starts in: two managers started
+# in the same group (tests of other builds running at the same time) would share
+# app.slice/velmora-agent.service, and stopping one's agent would kill the other's. Each run
+# starts its manager in a control group of its own (in every hierarchy that tracks processes).
+cgroups=()
+for tree in /sys/fs/cgroup/unified:0: /sys/fs/cgroup/systemd:name=systemd /sys/fs/cgroup:0:; do
+  root=${tree%%:*} key=${tree#*:}
+  [ -f "$root/cgroup.procs" ] || continue
+  if [ "$key" = 0: ]; then own=$(sed -n 's/^0:://p' /proc/self/cgroup); else own=$(sed -n "s/^[0-9]*:$key://p" /proc/self/cgroup); fi
+  [ -n "$own" ] || continue
+  group="$root${own%/}/velmora-supervision-$$"
+  mkdir -p "$group" 2>/dev/null && echo $$ >"$group/cgroup.procs" 2>/dev/null && cgroups+=("$group")
+done
+[ ${#cgroups[@]} -gt 0 ] || echo "note: no control group of its own; a test of another build running now may disturb this one"
+
 "$systemd_bin" --user >"$work/systemd.log" 2>&1 &
 manager=$!
-# The manager goes for sure, and whatever it started with it (the agent, its ringer, the bus).
+# The manager goes for sure, and whatever it started with it (the agent, its ringer, the bus):
+# every process left in this run's control groups, by pid.
 stop_manager() {
   sctl stop velmora-agent.service >/dev/null 2>&1
   kill -TERM "$manager" 2>/dev/null
   for _ in $(seq 50); do kill -0 "$manager" 2>/dev/null || break; sleep 0.1; done
   kill -KILL "$manager" 2>/dev/null
   wait "$manager" 2>/dev/null
-  for p in $(pgrep -x velmora-agent) $(pgrep -x velmora-ringer); do
-    grep -qs "VELMORA_DATA_DIR=$work/data" "/proc/$p/environ" && kill -KILL "$p" 2>/dev/null
+  for group in "${cgroups[@]}"; do
+    for p in $(find "$group" -name cgroup.procs -exec cat {} + 2>/dev/null); do
+      [ "$p" != $$ ] && kill -KILL "$p" 2>/dev/null
+    done
+  done
+  sleep 0.2
+  for group in "${cgroups[@]}"; do
+    echo $$ >"$(dirname "$group")/cgroup.procs" 2>/dev/null
+    find "$group" -depth -type d -exec rmdir {} + 2>/dev/null
   done
 }
 trap stop_manager EXIT
