@@ -1,6 +1,7 @@
 #include "Agent/AgentService.h"
 #include "Agent/NotificationText.h"
 #include "Agent/StatusNotifierItem.h"
+#include "AlarmCore/C.h"
 #include "BgndNotifications/AlarmBackgroundTask.h"
 #include "BgndNotifications/Ops.h"
 #include "LiveTileBgndTask/TileUpdaterTask.h"
@@ -32,6 +33,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 
 namespace Agent {
 
@@ -50,6 +52,12 @@ template <typename F>
 bool guarded(const char* what, F&& f)
 {
     return Platform::Log::Guard(Platform::Log::Agent(), what, std::forward<F>(f));
+}
+
+// Test runs only: the agent dies at a named step, as a kill -9 there would.
+void killPointForTest(const char* step)
+{
+    if (AgentClock::TestModeEnabled() && qEnvironmentVariable("VELMORA_TEST_KILL_AT") == QLatin1String(step)) ::raise(SIGKILL);
 }
 
 QString text(const char* key, const char* fallback)
@@ -165,7 +173,7 @@ void AgentService::onTimeZoneChanged()
 {
     reloadSystemTimeZone();
     // Alarms name wall times: their instants are planned again in the new zone.
-    if (m_leaseKnown && !m_appVisible) renewAlarms();
+    if (m_leaseKnown && !m_appVisible) renewAlarms(true);
     check();
 }
 
@@ -250,7 +258,7 @@ bool AgentService::Start()
         const bool visible = r.isValid() && r.value();
         m_leaseKnown = true;
         m_appVisible = visible;
-        if (!visible) renewAlarms();   // started without the app: the schedule is renewed at once
+        if (!visible) renewAlarms(true);   // started without the app: the schedule is renewed at once
         check();
     });
     check();
@@ -358,7 +366,7 @@ void AgentService::setLease(bool visible)
     m_appVisible = visible;
     // The app is gone (hidden, quit, crashed or killed): whatever it handed over or not, the
     // schedule is renewed now so that nothing is missed.
-    if (!visible) renewAlarms();
+    if (!visible) renewAlarms(true);
 }
 
 void AgentService::onLeaseOwnerChanged(const QString&, const QString&, const QString& newOwner)
@@ -380,7 +388,7 @@ void AgentService::check()
         // While the window is visible the app rings alarms itself; with all alarms disabled
         // nothing rings. Due alarm toasts are then dropped, not kept to ring late.
         if (m_appVisible || BgndNotifications::Ops::AreAllAlarmsDisabled()) Platform::ToastDeliveryStore::DropDueAlarmToasts(now.toMSecsSinceEpoch());
-        for (const Platform::ActiveToast& t : Platform::ToastDeliveryStore::TakeDue(now.toMSecsSinceEpoch(), 10 * 60000, QStringLiteral("agent"))) deliver(t);
+        for (const Platform::ActiveToast& t : Platform::ToastDeliveryStore::TakeDue(now.toMSecsSinceEpoch(), AlarmCore::C::MaxLateMs, QStringLiteral("agent"))) deliver(t);
         reconcileActive();
     });
     m_inCheck = false;
@@ -478,10 +486,10 @@ void AgentService::onPrepareForSleep(bool sleeping)
     check();
 }
 
-void AgentService::renewAlarms()
+void AgentService::renewAlarms(bool includeOverdue)
 {
     guarded("renewal", [&] {
-        BgndNotifications::Ops::RenewToastNotifications();
+        BgndNotifications::Ops::RenewToastNotifications(includeOverdue);
         for (const Platform::BackgroundTaskRegistration& r : Platform::BackgroundTaskRegistration::AllTasks()) {
             if (r.TaskEntryPoint() == QLatin1String("BgndNotifications.AlarmBackgroundTask"))
                 Platform::BackgroundTaskRegistration::MarkRun(r.TaskId(), m_clock.Now());
@@ -622,20 +630,18 @@ void AgentService::snooze(qint64 rowId)
     const QString id = it->second->Toast.Id;
     const QString xml = it->second->Toast.Xml;
     const int minutes = it->second->Content.SnoozeMinutes;
-    finish(rowId, true);
+    // The snoozed copy and its toast are written before the ringing one goes: a kill between
+    // the two steps leaves the ringing toast to ring again, never neither.
     guarded("snooze", [&] {
         const QDateTime now = m_clock.Now();
-        if (!id.isEmpty() && BgndNotifications::Ops::SnoozeAlarm(id, minutes, now)) {
-            // The snoozed copy is scheduled with the alarm's other toasts, its identifier withdrawn first.
-            Notifications::ToastManager::DeleteScheduledToastNotification(id);
-            BgndNotifications::Ops::RenewToastNotifications();
-        } else {
-            // A toast without an alarm record (a test toast) comes back as it was.
-            Platform::ScheduledToastNotification again(xml, now.addSecs(qint64(minutes) * 60));
-            again.SetId(id);
-            Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(again);
-        }
+        if (!id.isEmpty() && BgndNotifications::Ops::SnoozeFromNotification(id, minutes, now)) return;
+        // A toast without an alarm record (a test toast) comes back as it was.
+        Platform::ScheduledToastNotification again(xml, now.addSecs(qint64(minutes) * 60));
+        again.SetId(id);
+        Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(again);
     });
+    killPointForTest("snooze-written");
+    finish(rowId, true);
 }
 
 void AgentService::dismiss(qint64 rowId)
@@ -643,13 +649,9 @@ void AgentService::dismiss(qint64 rowId)
     auto it = m_active.find(rowId);
     if (it == m_active.end()) return;
     const QString id = it->second->Toast.Id;
+    // The rung occurrence is in the ledger: the renewal does not plan it again.
+    if (!id.isEmpty()) guarded("dismiss", [&] { BgndNotifications::Ops::DismissFromNotification(id); });
     finish(rowId, true);
-    if (id.isEmpty()) return;
-    guarded("dismiss", [&] {
-        BgndNotifications::Ops::DismissAlarm(id);
-        Notifications::ToastManager::DeleteScheduledToastNotification(id);
-        BgndNotifications::Ops::RenewToastNotifications();
-    });
 }
 
 void AgentService::openApp(qint64 rowId)

@@ -1,4 +1,5 @@
 #include "Velmora/App.h"
+#include "Platform/Log.h"
 #include "Velmora/AppDialogs.h"
 #include "Velmora/Views/MainPage.h"
 
@@ -86,6 +87,7 @@ void App::OnLaunched(ApplicationExecutionState previousState, bool loadWindow)
         if (!_displayRequest) _displayRequest = std::make_unique<Platform::DisplayRequest>();
         _displayRequest->RequestActive();
     } catch (...) {
+        qCWarning(Platform::Log::Shell(), "Keeping the display on failed");
     }
 
     // 2. Cold start: temporary media state, preferences, local folders.
@@ -93,6 +95,7 @@ void App::OnLaunched(ApplicationExecutionState previousState, bool loadWindow)
         try {
             AlarmOps::LocalSettingsOps::ClearTempSettings();
         } catch (...) {
+            qCWarning(Platform::Log::Store(), "Clearing the temporary settings failed");
         }
         LoadPreferences();
         // Each folder is created when missing, independently of the other.
@@ -101,6 +104,7 @@ void App::OnLaunched(ApplicationExecutionState previousState, bool loadWindow)
                 Helpers::FileManager::CreateFolderAsync(QString(), folder, false);
             } catch (...) {
                 // Already there (or not creatable): the launch goes on.
+                qCWarning(Platform::Log::Shell(), "Creating the folder %s failed", qPrintable(folder));
             }
         }
     }
@@ -148,10 +152,12 @@ void App::LoadPreferences()
     try {
         G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(PreferenceOps::GetPreferences());
     } catch (...) {
+        qCWarning(Platform::Log::Store(), "Reading the preferences failed; the defaults are used");
         G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(PreferenceOps::CreateDefaultPreferences());
         try {
             PreferenceOps::SavePreferences(*G::Prefs);
         } catch (...) {
+            qCWarning(Platform::Log::Store(), "Saving the default preferences failed");
         }
     }
 }

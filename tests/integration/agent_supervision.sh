@@ -104,13 +104,22 @@ mkdir -p "$XDG_CONFIG_HOME/systemd/user/velmora-agent.service.d"
 printf '[Service]\nStandardOutput=append:%s\nStandardError=append:%s\n' "$work/agent.log" "$work/agent.log" \
   >"$XDG_CONFIG_HOME/systemd/user/velmora-agent.service.d/test-log.conf"
 
-timeout -k 5 150 "$test_bin"
+# Through the Qt test runner when the build names it: every function skipped exits 77 as well.
+# Bounded, so that a stuck test still leaves time for the report below.
+if [ -n "${VELMORA_QTTEST_RUNNER:-}" ]; then
+  timeout -k 5 150 python3 "$VELMORA_QTTEST_RUNNER" -- "$test_bin"
+else
+  timeout -k 5 150 "$test_bin"
+fi
 rc=$?
-if [ $rc -ne 0 ]; then
+if [ $rc -ne 0 ] && [ $rc -ne 77 ]; then
   [ $rc -eq 124 ] && echo "FAIL: the test program did not end within 150 s"
   echo "--- unit status"; sctl status velmora-agent.service --no-pager 2>&1 | tail -20
   echo "--- agent log"; tail -40 "$work/agent.log" 2>/dev/null
   echo "--- systemd --user log"; tail -20 "$work/systemd.log"
-  echo "--- processes"; ps -o pid,ppid,stat,etime,wchan:24,args -p "$(pgrep -d, -f "velmora-agent|velmora-ringer|$work")" 2>/dev/null
+  if [ ${#cgroups[@]} -gt 0 ]; then
+    echo "--- processes of this run"
+    ps -o pid,ppid,stat,etime,wchan:24,args -p "$(find "${cgroups[0]}" -name cgroup.procs -exec cat {} + | paste -sd,)" 2>/dev/null
+  fi
 fi
 exit $rc
