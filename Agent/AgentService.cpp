@@ -45,6 +45,9 @@ const QString kLocaltime = QStringLiteral("/etc/localtime");
 // Without a resume signal (no logind) the agent looks at least this often.
 constexpr qint64 kNoResumeSignalRecheckMs = 5 * 60 * 1000;
 
+// A schedule that could not be read (the database busy a moment) is read again this soon.
+constexpr qint64 kUnreadScheduleRetryMs = 1000;
+
 template <typename F>
 bool guarded(const char* what, F&& f)
 {
@@ -400,7 +403,7 @@ void AgentService::check()
 qint64 AgentService::nextWakeUtcMs(qint64 nowUtcMs) const
 {
     qint64 next = m_haveLogind ? LLONG_MAX : nowUtcMs + kNoResumeSignalRecheckMs;
-    guarded("next due", [&] {
+    const bool read = guarded("next due", [&] {
         if (const auto toast = Platform::ToastDeliveryStore::NextDueUtcMs()) next = std::min(next, *toast);
         const QDateTime tile = Platform::TilePresenterStore::NextDue();
         if (tile.isValid()) next = std::min(next, tile.toMSecsSinceEpoch());
@@ -413,6 +416,8 @@ qint64 AgentService::nextWakeUtcMs(qint64 nowUtcMs) const
             if (due.isValid()) next = std::min(next, due.toMSecsSinceEpoch());
         }
     });
+    // Not knowing what is due must not mean sleeping past it.
+    if (!read) next = std::min(next, nowUtcMs + kUnreadScheduleRetryMs);
     return next;
 }
 
