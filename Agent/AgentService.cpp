@@ -1,6 +1,7 @@
 #include "Agent/AgentService.h"
 #include "Agent/NotificationText.h"
 #include "Agent/StatusNotifierItem.h"
+#include "AlarmCore/C.h"
 #include "BgndNotifications/AlarmBackgroundTask.h"
 #include "BgndNotifications/Ops.h"
 #include "LiveTileBgndTask/TileUpdaterTask.h"
@@ -32,6 +33,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 
 namespace Agent {
 
@@ -43,10 +45,19 @@ const QString kLocaltime = QStringLiteral("/etc/localtime");
 // Without a resume signal (no logind) the agent looks at least this often.
 constexpr qint64 kNoResumeSignalRecheckMs = 5 * 60 * 1000;
 
+// A schedule that could not be read (the database busy a moment) is read again this soon.
+constexpr qint64 kUnreadScheduleRetryMs = 1000;
+
 template <typename F>
-void guarded(const char* what, F&& f)
+bool guarded(const char* what, F&& f)
 {
-    Platform::Log::Guard(Platform::Log::Agent(), what, std::forward<F>(f));
+    return Platform::Log::Guard(Platform::Log::Agent(), what, std::forward<F>(f));
+}
+
+// Test runs only: the agent dies at a named step, as a kill -9 there would.
+void killPointForTest(const char* step)
+{
+    if (AgentClock::TestModeEnabled() && qEnvironmentVariable("VELMORA_TEST_KILL_AT") == QLatin1String(step)) ::raise(SIGKILL);
 }
 
 QString text(const char* key, const char* fallback)
@@ -162,7 +173,7 @@ void AgentService::onTimeZoneChanged()
 {
     reloadSystemTimeZone();
     // Alarms name wall times: their instants are planned again in the new zone.
-    if (m_leaseKnown && !m_appVisible) renewAlarms();
+    if (m_leaseKnown && !m_appVisible) renewAlarms(true);
     check();
 }
 
@@ -247,7 +258,7 @@ bool AgentService::Start()
         const bool visible = r.isValid() && r.value();
         m_leaseKnown = true;
         m_appVisible = visible;
-        if (!visible) renewAlarms();   // started without the app: the schedule is renewed at once
+        if (!visible) renewAlarms(true);   // started without the app: the schedule is renewed at once
         check();
     });
     check();
@@ -321,6 +332,11 @@ void AgentService::startRinger(qint64 rowId, const QString& soundPath)
         if (it != m_active.end() && it->second->Ringer == p) it->second->Ringer = nullptr;
         p->deleteLater();
     });
+    // The ringer checks that its parent is still this agent (the agent may die before the
+    // ringer has asked to be told of its parent's death).
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_RINGER_PARENT"), QString::number(QCoreApplication::applicationPid()));
+    p->setProcessEnvironment(env);
     p->start(program, {soundPath});
 }
 
@@ -355,7 +371,7 @@ void AgentService::setLease(bool visible)
     m_appVisible = visible;
     // The app is gone (hidden, quit, crashed or killed): whatever it handed over or not, the
     // schedule is renewed now so that nothing is missed.
-    if (!visible) renewAlarms();
+    if (!visible) renewAlarms(true);
 }
 
 void AgentService::onLeaseOwnerChanged(const QString&, const QString&, const QString& newOwner)
@@ -377,7 +393,7 @@ void AgentService::check()
         // While the window is visible the app rings alarms itself; with all alarms disabled
         // nothing rings. Due alarm toasts are then dropped, not kept to ring late.
         if (m_appVisible || BgndNotifications::Ops::AreAllAlarmsDisabled()) Platform::ToastDeliveryStore::DropDueAlarmToasts(now.toMSecsSinceEpoch());
-        for (const Platform::ActiveToast& t : Platform::ToastDeliveryStore::TakeDue(now.toMSecsSinceEpoch(), 10 * 60000, QStringLiteral("agent"))) deliver(t);
+        for (const Platform::ActiveToast& t : Platform::ToastDeliveryStore::TakeDue(now.toMSecsSinceEpoch(), AlarmCore::C::MaxLateMs, QStringLiteral("agent"))) deliver(t);
         reconcileActive();
     });
     m_inCheck = false;
@@ -387,7 +403,7 @@ void AgentService::check()
 qint64 AgentService::nextWakeUtcMs(qint64 nowUtcMs) const
 {
     qint64 next = m_haveLogind ? LLONG_MAX : nowUtcMs + kNoResumeSignalRecheckMs;
-    guarded("next due", [&] {
+    const bool read = guarded("next due", [&] {
         if (const auto toast = Platform::ToastDeliveryStore::NextDueUtcMs()) next = std::min(next, *toast);
         const QDateTime tile = Platform::TilePresenterStore::NextDue();
         if (tile.isValid()) next = std::min(next, tile.toMSecsSinceEpoch());
@@ -400,6 +416,8 @@ qint64 AgentService::nextWakeUtcMs(qint64 nowUtcMs) const
             if (due.isValid()) next = std::min(next, due.toMSecsSinceEpoch());
         }
     });
+    // Not knowing what is due must not mean sleeping past it.
+    if (!read) next = std::min(next, nowUtcMs + kUnreadScheduleRetryMs);
     return next;
 }
 
@@ -473,10 +491,10 @@ void AgentService::onPrepareForSleep(bool sleeping)
     check();
 }
 
-void AgentService::renewAlarms()
+void AgentService::renewAlarms(bool includeOverdue)
 {
     guarded("renewal", [&] {
-        BgndNotifications::Ops::RenewToastNotifications();
+        BgndNotifications::Ops::RenewToastNotifications(includeOverdue);
         for (const Platform::BackgroundTaskRegistration& r : Platform::BackgroundTaskRegistration::AllTasks()) {
             if (r.TaskEntryPoint() == QLatin1String("BgndNotifications.AlarmBackgroundTask"))
                 Platform::BackgroundTaskRegistration::MarkRun(r.TaskId(), m_clock.Now());
@@ -536,11 +554,11 @@ void AgentService::notify(qint64 rowId)
     hints.insert(QStringLiteral("resident"), true);
     hints.insert(QStringLiteral("suppress-sound"), true);
     hints.insert(QStringLiteral("category"), QStringLiteral("alarm"));
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("velmora"));
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("org.velmora.Velmora"));
     if (!c.ImagePath.isEmpty()) hints.insert(QStringLiteral("image-path"), QUrl::fromLocalFile(c.ImagePath).toString());
 
     QDBusMessage m = QDBusMessage::createMethodCall(kNotifService, kNotifPath, kNotifService, QStringLiteral("Notify"));
-    m << QStringLiteral("Velmora") << quint32(0) << QStringLiteral("alarm-clock") << NotificationText::Summary(c.Title)
+    m << QStringLiteral("Velmora") << quint32(0) << QStringLiteral("org.velmora.Velmora") << NotificationText::Summary(c.Title)
       << NotificationText::Body(c.Body, m_bodyMarkup) << actions << hints << qint32(0);
     auto* w = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(m), this);
     connect(w, &QDBusPendingCallWatcher::finished, this, [this, rowId](QDBusPendingCallWatcher* call) {
@@ -617,20 +635,18 @@ void AgentService::snooze(qint64 rowId)
     const QString id = it->second->Toast.Id;
     const QString xml = it->second->Toast.Xml;
     const int minutes = it->second->Content.SnoozeMinutes;
-    finish(rowId, true);
+    // The snoozed copy and its toast are written before the ringing one goes: a kill between
+    // the two steps leaves the ringing toast to ring again, never neither.
     guarded("snooze", [&] {
         const QDateTime now = m_clock.Now();
-        if (!id.isEmpty() && BgndNotifications::Ops::SnoozeAlarm(id, minutes, now)) {
-            // The snoozed copy is scheduled with the alarm's other toasts, its identifier withdrawn first.
-            Notifications::ToastManager::DeleteScheduledToastNotification(id);
-            BgndNotifications::Ops::RenewToastNotifications();
-        } else {
-            // A toast without an alarm record (a test toast) comes back as it was.
-            Platform::ScheduledToastNotification again(xml, now.addSecs(qint64(minutes) * 60));
-            again.SetId(id);
-            Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(again);
-        }
+        if (!id.isEmpty() && BgndNotifications::Ops::SnoozeFromNotification(id, minutes, now)) return;
+        // A toast without an alarm record (a test toast) comes back as it was.
+        Platform::ScheduledToastNotification again(xml, now.addSecs(qint64(minutes) * 60));
+        again.SetId(id);
+        Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(again);
     });
+    killPointForTest("snooze-written");
+    finish(rowId, true);
 }
 
 void AgentService::dismiss(qint64 rowId)
@@ -638,13 +654,9 @@ void AgentService::dismiss(qint64 rowId)
     auto it = m_active.find(rowId);
     if (it == m_active.end()) return;
     const QString id = it->second->Toast.Id;
+    // The rung occurrence is in the ledger: the renewal does not plan it again.
+    if (!id.isEmpty()) guarded("dismiss", [&] { BgndNotifications::Ops::DismissFromNotification(id); });
     finish(rowId, true);
-    if (id.isEmpty()) return;
-    guarded("dismiss", [&] {
-        BgndNotifications::Ops::DismissAlarm(id);
-        Notifications::ToastManager::DeleteScheduledToastNotification(id);
-        BgndNotifications::Ops::RenewToastNotifications();
-    });
 }
 
 void AgentService::openApp(qint64 rowId)

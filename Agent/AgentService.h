@@ -76,7 +76,8 @@ private:
     void runDueTasks(const QDateTime& now);
     void runTask(const QString& taskId, const QString& entryPoint);
     void raiseUserPresent();
-    void renewAlarms();
+    // With includeOverdue, occurrences at most the late limit overdue and never rung ring now.
+    void renewAlarms(bool includeOverdue);
     void presentTile(const QDateTime& now);
     void deliver(const Platform::ActiveToast& toast);
     void notify(qint64 rowId);

@@ -38,7 +38,7 @@ public:
     QString Id() const { return QStringLiteral("velmora"); }
     QString Title() const { return m_title; }
     QString Status() const { return QStringLiteral("Passive"); }
-    QString IconName() const { return QStringLiteral("alarm-clock"); }
+    QString IconName() const { return QStringLiteral("org.velmora.Velmora"); }
     SniToolTip ToolTip() const;
     bool ItemIsMenu() const { return false; }
 

@@ -2,6 +2,7 @@
 #include "Agent/AgentService.h"
 #include "Platform/AgentClient.h"
 #include "Platform/AppInfo.h"
+#include "Platform/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -11,12 +12,7 @@
 
 int main(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("velmora-agent %s\n", qPrintable(Platform::AppInfo::Version()));
-            return 0;
-        }
-    }
+    if (const auto rc = Platform::CommandLine::HandleInfoOptions(Platform::CommandLine::Program::Agent, argc, argv)) return *rc;
     // Qt's own event loop instead of glib's (nothing here integrates with glib): fewer pages
     // touched for the life of the process. Programs started from here keep the default.
     const bool setNoGlib = !qEnvironmentVariableIsSet("QT_NO_GLIB");

@@ -12,6 +12,11 @@
 #include "Platform/ResourceLoader.h"
 #include "Platform/DateTimeFormatter.h"
 #include "Notifications/ToastManager.h"
+#include "Platform/Log.h"
+#include "Platform/OccurrenceLedger.h"
+#include "AlarmCore/AlarmTime.h"
+#include "AlarmCore/Record.h"
+#include "AlarmCore/Toasts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,13 +48,6 @@ QDateTime now() { return Platform::Clock::Current().Now(); }
 
 bool use12Hour() { return G::Prefs && G::Prefs->Use12HourFormat; }
 
-const QString kTimeFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
-
-QString englishDayAbbreviation(const QDate& d)
-{
-    static const char* names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    return QString::fromLatin1(names[d.dayOfWeek() - 1]);
-}
 
 QString longDate(const QDateTime& t)
 {
@@ -63,19 +61,21 @@ QString oneTimeDate(const QDateTime& t)
     return f.Format(t);
 }
 
-// Minutes since an epoch counted on the wall clock: the local date and hh:mm as they read.
-qint64 wallMinute(const QDateTime& t) { return t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute(); }
+qint64 nowUtcMs() { return now().toMSecsSinceEpoch(); }
 
-// A number, or its text.
-qint32 toInt32(const PropertyValue& v)
+// The wall fields of a record read into an alarm, with its display texts.
+Alarm toAlarm(const AlarmCore::Record& r)
 {
-    if (v.GetType() == PropertyValue::Type::String) {
-        bool ok = false;
-        const qint32 n = v.GetString().trimmed().toInt(&ok);
-        if (!ok) throw Platform::FormatError(QStringLiteral("Not a number"));
-        return n;
-    }
-    return v.GetInt32();
+    Alarm a;
+    static_cast<AlarmCore::Record&>(a) = r;
+    a.DisplayTime = Helpers::Utility::ConvertDateTimeToHHMMTime(a.TimeOfDay, use12Hour());
+    a.DisplaySchedule = AlarmClockOps::GetAlarmDisplaySchedule(a);
+    return a;
+}
+
+AlarmCore::StoredRecord toStored(const Alarm& a)
+{
+    return AlarmCore::StoredRecord{AlarmClockOps::GetAlarmStorageKey(a.AlarmId, a.Type), a.Type, a, QString()};
 }
 
 int timeOfDayMs(const Alarm& a) { return a.TimeOfDay.time().msecsSinceStartOfDay(); }
@@ -85,68 +85,43 @@ void sortByTimeOfDay(QList<Alarm>& list)
     std::stable_sort(list.begin(), list.end(), [](const Alarm& a, const Alarm& b) { return timeOfDayMs(a) < timeOfDayMs(b); });
 }
 
-// Parsed records by key, reused while the stored text (and the 12-hour flag the display time
-// depends on) is unchanged. Every scan still reads the container; only parsing is saved.
-struct CachedRecord {
+// Alarms with their display texts by key, reused while the stored text (and the 12-hour flag
+// the display time depends on) is unchanged. Every scan still reads the container.
+struct CachedAlarm {
     QString text;
     bool use12 = false;
-    std::optional<Alarm> alarm;
+    Alarm alarm;
 };
 QMutex& cacheMutex()
 {
     static QMutex m;
     return m;
 }
-QHash<QString, CachedRecord>& cache()
+QHash<QString, CachedAlarm>& cache()
 {
-    static QHash<QString, CachedRecord> c;
+    static QHash<QString, CachedAlarm> c;
     return c;
 }
 
 // Every readable alarm under keys containing "RK" (regular) and/or "SZ" (snoozed), store order;
-// regular alarms first, then snoozed copies.
+// regular alarms first, then snoozed copies. Records that do not read are left out.
 QList<Alarm> scan(bool regular, bool snoozed, bool onlyOn = false)
 {
-    const QString rk = C::RegularAlarmStorageKeyPrefix;
-    const QString sz = C::SnoozedAlarmStorageKeyPrefix;
-    const QList<LocalSettings::StoredEntry> entries = settings().EntriesWithKeyContaining({rk, sz});
+    const QList<AlarmCore::StoredRecord> records = AlarmCore::ReadStoredRecords(regular, snoozed);
     const bool twelve = use12Hour();
     QList<Alarm> result;
-    QList<Alarm> snoozedList;
     QMutexLocker lock(&cacheMutex());
-    QHash<QString, CachedRecord>& c = cache();
-    if (c.size() > 4 * entries.size() + 64) c.clear();
-    for (const LocalSettings::StoredEntry& e : entries) {
-        // Every alarm entry is parsed (and cached), whatever was asked for: any scan warms the cache.
-        const bool isRk = regular && e.Key.contains(rk);
-        const bool isSz = snoozed && e.Key.contains(sz);
-        if (e.Type != PropertyValue::Type::Composite) continue;
-        auto it = c.find(e.Key);
-        if (it == c.end() || it->text != e.Text || it->use12 != twelve) {
-            CachedRecord rec;
-            rec.text = e.Text;
-            rec.use12 = twelve;
-            try {
-                rec.alarm = AlarmClockOps::MapCompositeToAlarm(e.Value().GetComposite());
-            } catch (const Platform::PlatformError&) {
-                rec.alarm.reset();
-            }
-            it = c.insert(e.Key, rec);
-        }
-        if (!it->alarm) continue;
-        if (isRk && (!onlyOn || it->alarm->IsOn)) {
-            Alarm a = *it->alarm;
-            a.Type = AlarmType::Regular;
-            result.append(a);
-        }
-        if (isSz) {
-            Alarm a = *it->alarm;
-            a.Type = AlarmType::Snoozed;
-            a.IsSnoozedAlarm = true;
-            snoozedList.append(a);
-        }
+    QHash<QString, CachedAlarm>& c = cache();
+    if (c.size() > 4 * records.size() + 64) c.clear();
+    for (const AlarmCore::StoredRecord& r : records) {
+        if (r.Type == AlarmType::Regular && onlyOn && !r.Alarm.IsOn) continue;
+        auto it = c.find(r.Key);
+        if (it == c.end() || it->text != r.Text || it->use12 != twelve) it = c.insert(r.Key, CachedAlarm{r.Text, twelve, toAlarm(r.Alarm)});
+        Alarm a = it->alarm;
+        a.Type = r.Type;
+        a.IsSnoozedAlarm = r.Type == AlarmType::Snoozed;
+        result.append(a);
     }
-    result.append(snoozedList);
     return result;
 }
 
@@ -159,95 +134,27 @@ QString builtInMusicFolder() { return Platform::AppData::AssetsFolder() + QStrin
 
 } // namespace
 
-QString AlarmClockOps::FormatAlarmTime(const QDateTime& t) { return QLocale::c().toString(t, kTimeFormat); }
+QString AlarmClockOps::FormatAlarmTime(const QDateTime& t) { return AlarmCore::FormatAlarmTime(t); }
 
-std::optional<QDateTime> AlarmClockOps::ParseAlarmTime(const QString& text)
-{
-    const QStringList parts = text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() != 2) return std::nullopt;
-    const QDate d = QDate::fromString(parts[0], QStringLiteral("MM/dd/yyyy"));
-    QTime t = QTime::fromString(parts[1], QStringLiteral("HH:mm:ss"));
-    if (!t.isValid()) t = QTime::fromString(parts[1], QStringLiteral("HH:mm"));
-    if (!d.isValid() || !t.isValid()) return std::nullopt;
-    QDateTime dt(d, t);
-    if (!dt.isValid()) {
-        // A wall time that the local zone skips (spring forward): keep the wall fields as they
-        // read, at the offset in force before the gap.
-        dt = QDateTime(d, t, Qt::OffsetFromUTC, d.startOfDay().offsetFromUtc());
-    }
-    return dt;
-}
+std::optional<QDateTime> AlarmClockOps::ParseAlarmTime(const QString& text) { return AlarmCore::ParseAlarmTime(text); }
 
 QString AlarmClockOps::GetAlarmStorageKey(const QString& id, AlarmType type)
 {
-    return (type == AlarmType::Snoozed ? C::SnoozedAlarmStorageKeyPrefix : C::RegularAlarmStorageKeyPrefix) + id;
+    return AlarmCore::StorageKey(id, type);
 }
 
 bool AlarmClockOps::AlarmExists(const QString& alarmKey) { return settings().HasKey(alarmKey); }
 
 void AlarmClockOps::SaveAlarmComposite(const Alarm& alarm, const QString& alarmKey, bool isNewAlarm)
 {
-    CompositeValue c;
-    if (!isNewAlarm) {
-        if (const auto v = settings().Lookup(alarmKey); v && v->GetType() == PropertyValue::Type::Composite) c = v->GetComposite();
-    }
-    c.Insert(C::AlarmIsOnKey, PropertyValue::FromBoolean(alarm.IsOn));
-    c.Insert(C::AlarmIdKey, PropertyValue::FromString(alarm.AlarmId.isNull() ? QStringLiteral("") : alarm.AlarmId));
-    c.Insert(C::AlarmTitleKey, PropertyValue::FromString(alarm.Title.isNull() ? QStringLiteral("") : alarm.Title));
-    c.Insert(C::AlarmContentKey, PropertyValue::FromString(alarm.Content.isNull() ? QStringLiteral("") : alarm.Content));
-    c.Insert(C::AlarmTimeKey, PropertyValue::FromString(FormatAlarmTime(alarm.TimeOfDay)));
-    c.Insert(C::SnoozeIntervalKey, PropertyValue::FromInt32(alarm.SnoozeIntervalInMinutes));
-    c.Insert(C::AlarmScheduleKey, PropertyValue::FromString(alarm.AlarmSchedule.isNull() ? QStringLiteral("") : alarm.AlarmSchedule));
-    c.Insert(C::AlarmSoundFileKey,
-             PropertyValue::FromString(alarm.AlarmSoundFileName.isNull() ? QStringLiteral("") : alarm.AlarmSoundFileName));
-    c.Insert(C::AlarmToastSoundIdKey, PropertyValue::FromInt32(alarm.ToastSoundId));
-    c.Insert(C::AlarmSoundTypeKey, PropertyValue::FromString(EnumName(alarm.SoundType)));
-    c.Insert(C::AlarmRadioStationIdKey, PropertyValue::FromInt32(alarm.RadioStationId));
-    c.Insert(C::AlarmMuteOnDetectingLightKey, PropertyValue::FromBoolean(alarm.MuteOnDetectingLight));
-    c.Insert(C::AlarmImageSrcKey, PropertyValue::FromString(alarm.ImageSrc.isNull() ? QStringLiteral("") : alarm.ImageSrc));
-    c.Insert(C::AlarmRecurrenceType, PropertyValue::FromString(EnumName(alarm.RecurrenceType)));
-    settings().Insert(alarmKey, PropertyValue::FromComposite(c));
+    AlarmCore::StoreRecord(alarmKey, alarm, isNewAlarm);
 }
 
-std::optional<Alarm> AlarmClockOps::MapCompositeToAlarm(const CompositeValue& c)
+std::optional<Alarm> AlarmClockOps::MapCompositeToAlarm(const CompositeValue& alarmComposite)
 {
-    try {
-        Alarm a;
-        a.IsOn = c.At(C::AlarmIsOnKey).GetBoolean();
-        a.AlarmId = c.At(C::AlarmIdKey).ToString();
-        a.Title = c.At(C::AlarmTitleKey).ToString();
-        a.Content = c.At(C::AlarmContentKey).ToString();
-        const auto time = ParseAlarmTime(c.At(C::AlarmTimeKey).ToString());
-        if (!time) return std::nullopt;
-        a.TimeOfDay = *time;
-        a.SnoozeIntervalInMinutes = toInt32(c.At(C::SnoozeIntervalKey));
-        a.AlarmSchedule = c.At(C::AlarmScheduleKey).ToString();
-        a.AlarmSoundFileName = c.At(C::AlarmSoundFileKey).ToString();
-
-        const auto toast = c.Lookup(C::AlarmToastSoundIdKey);
-        a.ToastSoundId = toast ? toInt32(*toast) : 1;
-        if (const auto st = c.Lookup(C::AlarmSoundTypeKey)) {
-            const auto parsed = TryParseEnum<AlarmSoundType>(st->ToString());
-            if (!parsed) return std::nullopt;
-            a.SoundType = *parsed;
-        }
-        const auto station = c.Lookup(C::AlarmRadioStationIdKey);
-        a.RadioStationId = station ? toInt32(*station) : 0;
-        const auto mute = c.Lookup(C::AlarmMuteOnDetectingLightKey);
-        a.MuteOnDetectingLight = mute ? mute->GetBoolean() : false;
-        const auto img = c.Lookup(C::AlarmImageSrcKey);
-        a.ImageSrc = img ? img->ToString() : DefaultAlarmImageSrc;
-        if (const auto rt = c.Lookup(C::AlarmRecurrenceType)) {
-            const auto parsed = TryParseEnum<AlarmRecurrenceType>(rt->ToString());
-            if (!parsed) return std::nullopt;
-            a.RecurrenceType = *parsed;
-        }
-        a.DisplayTime = Helpers::Utility::ConvertDateTimeToHHMMTime(a.TimeOfDay, use12Hour());
-        a.DisplaySchedule = GetAlarmDisplaySchedule(a);
-        return a;
-    } catch (const Platform::PlatformError&) {
-        return std::nullopt;
-    }
+    const auto r = AlarmCore::ReadRecord(alarmComposite);
+    if (!r) return std::nullopt;
+    return toAlarm(*r);
 }
 
 QString AlarmClockOps::GetAlarmDisplaySchedule(const Alarm& alarm)
@@ -308,10 +215,8 @@ QFuture<void> AlarmClockOps::DeleteAlarm(const Alarm& alarm, AlarmType type)
     return QtConcurrent::run([=] {
         if (deletePicture) DeleteAlarmImageFile(id);
         if (deleteSound) {
-            try {
-                Helpers::FileManager::DeleteFileAsync(C::AlarmsFolder, QString(), sound);
-            } catch (...) {
-            }
+            Platform::Log::Guard(Platform::Log::Alarm(), "Deleting an alarm's music file",
+                                 [&] { Helpers::FileManager::DeleteFileAsync(C::AlarmsFolder, QString(), sound); });
         }
     });
 }
@@ -335,9 +240,9 @@ void AlarmClockOps::ChangeAlarmState(const Alarm& alarm)
 
 std::optional<Alarm> AlarmClockOps::GetAlarmById(const QString& alarmId)
 {
-    const auto v = settings().Lookup(GetAlarmStorageKey(alarmId, AlarmType::Regular));
-    if (!v || v->GetType() != PropertyValue::Type::Composite) return std::nullopt;
-    return MapCompositeToAlarm(v->GetComposite());
+    const auto r = AlarmCore::ReadStoredRecord(GetAlarmStorageKey(alarmId, AlarmType::Regular));
+    if (!r) return std::nullopt;
+    return toAlarm(*r);
 }
 
 // ---- pictures ----
@@ -360,7 +265,8 @@ QImage AlarmClockOps::GetAlarmImage(const QString& alarmId, bool getDefaultImage
     try {
         QImage img = Helpers::FileManager::GetImageFileAsync(C::AlarmsFolder, QString(), GetCustomAlarmImageFileNameWithExtn(alarmId));
         if (!img.isNull()) return img;
-    } catch (const Platform::PlatformError&) {
+    } catch (const Platform::PlatformError& e) {
+        qCDebug(Platform::Log::Alarm(), "No picture for alarm %s: %s", qPrintable(alarmId), e.what());
     }
     if (!getDefaultImage) return QImage();
     if (const auto path = Platform::AppUri::ToLocalPath(DefaultAlarmImageSrc)) return QImage(*path);
@@ -369,10 +275,9 @@ QImage AlarmClockOps::GetAlarmImage(const QString& alarmId, bool getDefaultImage
 
 void AlarmClockOps::DeleteAlarmImageFile(const QString& alarmId)
 {
-    try {
+    Platform::Log::Guard(Platform::Log::Alarm(), "Deleting an alarm picture", [&] {
         Helpers::FileManager::DeleteFileAsync(C::AlarmsFolder, QString(), GetCustomAlarmImageFileNameWithExtn(alarmId));
-    } catch (...) {
-    }
+    });
 }
 
 // ---- sounds ----
@@ -381,12 +286,9 @@ bool AlarmClockOps::DeleteCustomAlarmSoundFile(const Alarm& alarm)
 {
     if (alarm.AlarmSoundFileName.isEmpty()) return false;
     if (IsAlarmSoundAssignedToAnyAlarm(alarm.AlarmId, alarm.AlarmSoundFileName)) return false;
-    try {
+    return Platform::Log::Guard(Platform::Log::Alarm(), "Deleting an alarm's music file", [&] {
         Helpers::FileManager::DeleteFileAsync(C::AlarmsFolder, QString(), alarm.AlarmSoundFileName);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool AlarmClockOps::IsAlarmSoundAssignedToAnyAlarm(const QString& excludedAlarmId, const QString& alarmSoundFilename)
@@ -423,13 +325,7 @@ std::optional<QString> AlarmClockOps::GetFirstBuiltInAlarmMusicTrack()
     return builtInMusicFolder() + QLatin1Char('/') + names.first();
 }
 
-std::optional<QString> AlarmClockOps::GetAlarmSoundFileNameWithPath(const Alarm& alarm)
-{
-    // The name comes from the store: only a plain file name may become a path.
-    if (alarm.SoundType == AlarmSoundType::Radio || !Platform::IsSafeFileName(alarm.AlarmSoundFileName)) return std::nullopt;
-    if (alarm.SoundType == AlarmSoundType::CustomMusic) return QStringLiteral("ms-appdata:///local/alarms/") + alarm.AlarmSoundFileName;
-    return QStringLiteral("ms-appx:///Assets/AlarmMusic/") + alarm.AlarmSoundFileName;
-}
+std::optional<QString> AlarmClockOps::GetAlarmSoundFileNameWithPath(const Alarm& alarm) { return AlarmCore::SoundUri(alarm); }
 
 std::optional<QString> AlarmClockOps::GetAlarmMusicFile(const Alarm& alarm)
 {
@@ -452,44 +348,25 @@ QList<Alarm> AlarmClockOps::GetAllAlarms()
     return all;
 }
 
-bool AlarmClockOps::IsAlarmTimeInPast(const QDateTime& time)
-{
-    const QTime n = now().time();
-    const QTime t = time.time();
-    return t.hour() < n.hour() || (t.hour() == n.hour() && t.minute() < n.minute());
-}
+bool AlarmClockOps::IsAlarmTimeInPast(const QDateTime& time) { return AlarmCore::IsTimeInPast(time.time(), now().time()); }
 
-bool AlarmClockOps::IsAlarmTimeNow(const Alarm& alarm)
-{
-    const QTime n = now().time();
-    return alarm.TimeOfDay.time().hour() == n.hour() && alarm.TimeOfDay.time().minute() == n.minute();
-}
+bool AlarmClockOps::IsAlarmTimeNow(const Alarm& alarm) { return AlarmCore::IsTimeThisMinute(alarm.TimeOfDay.time(), now().time()); }
 
-bool AlarmClockOps::IsSnoozedAlarmDueNow(const Alarm& alarm) { return wallMinute(alarm.TimeOfDay) == wallMinute(now()); }
+// By the instant the copy rings (a wall time in the gap rings at the first minute after it).
+bool AlarmClockOps::IsSnoozedAlarmDueNow(const Alarm& alarm)
+{
+    const qint64 n = nowUtcMs();
+    return AlarmCore::SnoozeDueUtcMs(alarm, n) / 60000 == n / 60000;
+}
 
 // By the instant, so that a copy snoozed into the hour repeated in autumn is not taken for past.
-// A wall time of the repeated hour names two instants: the later one counts.
 bool AlarmClockOps::IsSnoozedAlarmStale(const Alarm& alarm)
 {
-    QDateTime t = alarm.TimeOfDay;
-    for (const int shift : {3600, 1800}) {
-        const QDateTime later = t.addSecs(shift);
-        if (later.date() == t.date() && later.time() == t.time()) {
-            t = later;
-            break;
-        }
-    }
-    return t.toSecsSinceEpoch() / 60 < now().toSecsSinceEpoch() / 60;
+    const qint64 n = nowUtcMs();
+    return AlarmCore::SnoozeDueUtcMs(alarm, n) / 60000 < n / 60000;
 }
 
-bool AlarmClockOps::IsAlarmDayToday(const Alarm& alarm)
-{
-    const QDate today = now().date();
-    if (alarm.RecurrenceType == AlarmRecurrenceType::OneTime) return alarm.TimeOfDay.date() == today;
-    if (alarm.AlarmSchedule.isEmpty()) return false;
-    if (alarm.AlarmSchedule.contains(QStringLiteral("Daily"))) return true;
-    return alarm.AlarmSchedule.contains(englishDayAbbreviation(today));
-}
+bool AlarmClockOps::IsAlarmDayToday(const Alarm& alarm) { return AlarmCore::IsAlarmDayOn(alarm, now().date()); }
 
 bool AlarmClockOps::IsAlarmDateAndTimeInFuture(const Alarm& alarm)
 {
@@ -501,10 +378,11 @@ bool AlarmClockOps::IsAlarmDateAndTimeInFuture(const Alarm& alarm)
     return !alarm.AlarmSchedule.isEmpty();
 }
 
+// Today at the alarm's hour and minute; inside a spring-forward gap the first minute after it.
 QDateTime AlarmClockOps::GetTodaysAlarmTime(const Alarm& alarm)
 {
     const QTime t = alarm.TimeOfDay.time();
-    return QDateTime(now().date(), QTime(t.hour(), t.minute(), 0));
+    return QDateTime::fromMSecsSinceEpoch(AlarmCore::ResolveWallTimeUtcMs(now().date(), QTime(t.hour(), t.minute(), 0)));
 }
 
 QList<Alarm> AlarmClockOps::GetNextActiveAlarms(bool getSnoozedAlarms, bool getOnlyTodaysAlarms, bool getAlarmsWithDateTimeInFuture)
@@ -552,49 +430,36 @@ QList<Alarm> AlarmClockOps::GetAlarmsThisMinute()
 
 QList<Alarm> AlarmClockOps::GetAlarmsDueSince(const QDateTime& lastCheck)
 {
-    if (!lastCheck.isValid()) return GetAlarmsThisMinute();
-    const QDateTime n = now();
-    const qint64 to = wallMinute(n);
-    qint64 from = wallMinute(lastCheck);   // exclusive
-    if (to <= from) {
-        // The wall clock went back: the regular alarms of these minutes have rung already.
-        QList<Alarm> due;
-        for (const Alarm& a : GetSnoozedAlarms())
-            if (IsSnoozedAlarmDueNow(a)) due.append(a);
-        sortByTimeOfDay(due);
-        return due;
+    const qint64 n = nowUtcMs();
+    const qint64 thisMinute = n - n % 60000;
+    // Exclusive: the end of the minute last checked; at most MaxCatchUpMinutes back.
+    qint64 from = thisMinute - 1;
+    if (lastCheck.isValid()) {
+        const qint64 last = lastCheck.toMSecsSinceEpoch();
+        from = std::min(from, last - last % 60000 + 59999);
     }
-    from = qMax(from, to - MaxCatchUpMinutes);
-    struct Due {
-        qint64 minute;
-        Alarm alarm;
-    };
-    QList<Due> due;
-    const QDate firstDate = QDate::fromJulianDay((from + 1) / 1440);
-    for (const Alarm& a : GetNextActiveAlarms(true, false, false)) {
-        if (a.Type == AlarmType::Snoozed) {
-            const qint64 m = wallMinute(a.TimeOfDay);
-            if (m > from && m <= to) due.append({m, a});
-            continue;
-        }
-        const QTime t = a.TimeOfDay.time();
-        for (QDate d = firstDate; d.toJulianDay() * 1440 <= to; d = d.addDays(1)) {
-            const qint64 m = d.toJulianDay() * 1440 + t.hour() * 60 + t.minute();
-            if (m <= from || m > to) continue;
-            bool dayMatches = false;
-            if (a.RecurrenceType == AlarmRecurrenceType::OneTime) dayMatches = a.TimeOfDay.date() == d;
-            else if (!a.AlarmSchedule.isEmpty())
-                dayMatches = a.AlarmSchedule.contains(QStringLiteral("Daily")) || a.AlarmSchedule.contains(englishDayAbbreviation(d));
-            if (dayMatches) due.append({m, a});
-        }
+    from = std::max(from, n - qint64(MaxCatchUpMinutes) * 60000 - 1);
+    QList<AlarmCore::StoredRecord> records;
+    for (const Alarm& a : GetNextActiveAlarms(true, false, false)) records.append(toStored(a));
+    QList<Alarm> due;
+    for (const AlarmCore::PlannedOccurrence& p : AlarmCore::OccurrencesDueBetween(records, from, n, n)) {
+        bool rung = false;
+        // An unreadable ledger rings rather than stays silent.
+        Platform::Log::Guard(Platform::Log::Alarm(), "Reading the ledger", [&] { rung = Platform::OccurrenceLedger::WasRung(p.Occurrence); });
+        if (rung) continue;
+        Alarm a = toAlarm(p.Source.Alarm);
+        a.Type = p.Source.Type;
+        a.IsSnoozedAlarm = a.Type == AlarmType::Snoozed;
+        due.append(a);
     }
-    std::stable_sort(due.begin(), due.end(), [](const Due& x, const Due& y) {
-        if (x.minute != y.minute) return x.minute < y.minute;
-        return timeOfDayMs(x.alarm) < timeOfDayMs(y.alarm);
-    });
-    QList<Alarm> out;
-    for (const Due& d : due) out.append(d.alarm);
-    return out;
+    return due;
+}
+
+std::optional<Platform::Occurrence> AlarmClockOps::GetRingingOccurrence(const Alarm& alarm)
+{
+    const auto p = AlarmCore::LatestOccurrence(toStored(alarm), nowUtcMs());
+    if (!p) return std::nullopt;
+    return p->Occurrence;
 }
 
 void AlarmClockOps::DeleteStaleSnoozedAlarms()

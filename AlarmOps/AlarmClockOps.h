@@ -1,4 +1,6 @@
 #pragma once
+#include "AlarmCore/C.h"
+#include "AlarmCore/Plan.h"
 #include "AlarmOps/Models/Alarm.h"
 
 #include <QByteArray>
@@ -27,14 +29,15 @@ public:
     using Alarm = Models::Alarm;
     using AlarmType = Models::Enums::AlarmType;
 
-    static inline const QString DefaultAlarmImageSrc = QStringLiteral("ms-appx:///Assets/Images/alarm.png");
-    // "MM/dd/yyyy HH:mm:ss" (invariant) as stored under "AlarmTime".
+    static inline const QString& DefaultAlarmImageSrc = AlarmCore::C::DefaultAlarmImageSrc;
+    // "MM/dd/yyyy HH:mm:ss" (invariant) as stored under "AlarmTime" (the alarm core's).
     static QString FormatAlarmTime(const QDateTime& t);
     static std::optional<QDateTime> ParseAlarmTime(const QString& text);
 
     // ---- store ----
     static QString GetAlarmStorageKey(const QString& id, AlarmType type);
     static bool AlarmExists(const QString& alarmKey);
+    // Throws (Platform errors) when the record cannot be stored, an invalid time included.
     static void SaveAlarmComposite(const Alarm& alarm, const QString& alarmKey, bool isNewAlarm);
     static std::optional<Alarm> MapCompositeToAlarm(const Platform::CompositeValue& alarmComposite);
     // Draws a new id unless createSnoozedAlarm (then the alarm's own id is used); writes the
@@ -86,13 +89,16 @@ public:
     // Regular alarms of today at this hour and minute, and snoozed copies due this minute (by
     // their full date and time), ordered by time of day.
     static QList<Alarm> GetAlarmsThisMinute();
-    // What the minute check rings when the latest wall-clock time already checked is lastCheck: the alarms due in
-    // every wall-clock minute after lastCheck's up to now's (a late tick, or the hour skipped
-    // when clocks go forward, loses no alarm; at most MaxCatchUpMinutes are looked back).
-    // When the wall clock went back (the hour repeated in autumn), only snoozed copies due now.
-    // An invalid lastCheck gives GetAlarmsThisMinute().
-    static constexpr int MaxCatchUpMinutes = 60;
+    // What the minute check rings when the latest time already checked is lastCheck: the
+    // occurrences due after lastCheck's minute up to now, by their instants (a late tick or the
+    // hour skipped in spring loses none; a wall time in the gap rings at the first minute after
+    // it; one of the repeated hour rings at its first instant), at most MaxCatchUpMinutes late,
+    // leaving out those already rung by either process. An invalid lastCheck looks at the
+    // current minute only.
+    static constexpr int MaxCatchUpMinutes = AlarmCore::C::MaxLateMinutes;
     static QList<Alarm> GetAlarmsDueSince(const QDateTime& lastCheck);
+    // The occurrence the alarm rings for now (the latest one due), to be marked rung.
+    static std::optional<Platform::Occurrence> GetRingingOccurrence(const Alarm& alarm);
     // Removes the snoozed copies whose snooze-until minute (date and time) has passed.
     static void DeleteStaleSnoozedAlarms();
     static QList<Alarm> GetOneTimeAlarmsForDate(const QDateTime& selectedDateTime);

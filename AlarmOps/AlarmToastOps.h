@@ -1,4 +1,5 @@
 #pragma once
+#include "AlarmCore/C.h"
 #include "AlarmOps/Models/Fwd.h"
 
 #include <QList>
@@ -30,7 +31,7 @@ class AlarmToastOps {
 public:
     // Regular alarms of tomorrow are handed over when due within this many minutes, so that
     // none falls between the hand-over and the agent's next renewal (across midnight too).
-    static constexpr int HandOverHorizonMinutes = 120;
+    static constexpr int HandOverHorizonMinutes = AlarmCore::C::PlanHorizonMinutes;
 
     // The window is being hidden or closed: today's remaining alarms that are switched on,
     // tomorrow's within the horizon and every snoozed copy still ahead become scheduled toasts.

@@ -1,4 +1,5 @@
 #include "AlarmOps/BaseViewModel.h"
+#include "Platform/Log.h"
 
 #include "AlarmOps/PreferenceOps.h"
 
@@ -8,7 +9,8 @@ std::shared_ptr<Models::Preferences> BaseViewModel::Prefs() const
 {
     try {
         return std::make_shared<Models::Preferences>(PreferenceOps::GetPreferences());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(Platform::Log::Store(), "Reading the preferences failed (%s); the defaults are stored", e.what());
         PreferenceOps::SavePreferences(PreferenceOps::CreateDefaultPreferences());
         return std::make_shared<Models::Preferences>(PreferenceOps::GetPreferences());
     }

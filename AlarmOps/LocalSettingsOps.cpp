@@ -1,4 +1,5 @@
 #include "AlarmOps/LocalSettingsOps.h"
+#include "Platform/Log.h"
 
 #include "AlarmOps/Models/C.h"
 #include "Platform/Clock.h"
@@ -60,6 +61,7 @@ bool canRefresh(const QString& stampKey)
         if (*stamp > now) return true;
         return now >= *stamp + kCacheLifetimeMs;
     } catch (...) {
+        qCWarning(Platform::Log::Store(), "Reading the refresh stamp %s failed", qPrintable(stampKey));
         return true;
     }
 }

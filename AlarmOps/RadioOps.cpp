@@ -1,4 +1,5 @@
 #include "AlarmOps/RadioOps.h"
+#include "Platform/Log.h"
 #include "AlarmOps/Models/C.h"
 #include "NetRadio/RadioManager.h"
 #include "Platform/Errors.h"
@@ -53,7 +54,8 @@ std::optional<RadioStation> RadioOps::MapCompositeToRadioStation(const Composite
         const auto genre = c.Lookup(QString(C::RadioStationGenreKey));
         s.Genre = genre ? genre->ToString() : QString(C::DefaultGenre);
         return s;
-    } catch (const Platform::PlatformError&) {
+    } catch (const Platform::PlatformError& e) {
+        qCWarning(Platform::Log::Store(), "A radio station record cannot be read: %s", e.what());
         return std::nullopt;
     }
 }

@@ -1,11 +1,14 @@
 #pragma once
+#include "AlarmCore/Record.h"
+
 #include <QDateTime>
 #include <QString>
 
 namespace BgndNotifications {
 
-enum class AlarmRecurrenceType { Repeating = 0, OneTime = 1 };
-enum class AlarmSoundType { BuiltIn = 0, CustomMusic = 1, Radio = 2 };
+// The application's enums (the alarm core's).
+using AlarmRecurrenceType = AlarmCore::AlarmRecurrenceType;
+using AlarmSoundType = AlarmCore::AlarmSoundType;
 
 class IAlarmClass {
 public:
@@ -32,40 +35,43 @@ public:
     virtual void SetAlarmSoundFileName(const QString& v) = 0;
 };
 
-// The component's reduced alarm record; a new instance holds false, zero and null.
+// The component's view of an alarm record: the ten properties over the record the core read
+// (the picture and the other fields stay available through Stored()). A new instance holds
+// false, zero and null.
 class Alarm : public IAlarmClass {
 public:
-    bool IsOn() const override { return m_isOn; }
-    void SetIsOn(bool v) override { m_isOn = v; }
-    QString AlarmId() const override { return m_id; }
-    void SetAlarmId(const QString& v) override { m_id = v; }
-    QString Title() const override { return m_title; }
-    void SetTitle(const QString& v) override { m_title = v; }
-    QString Content() const override { return m_content; }
-    void SetContent(const QString& v) override { m_content = v; }
+    Alarm() = default;
+    explicit Alarm(const AlarmCore::Record& record, const QString& key = QString()) : m_r(record), m_key(key) {}
+
+    bool IsOn() const override { return m_r.IsOn; }
+    void SetIsOn(bool v) override { m_r.IsOn = v; }
+    QString AlarmId() const override { return m_r.AlarmId; }
+    void SetAlarmId(const QString& v) override { m_r.AlarmId = v; }
+    QString Title() const override { return m_r.Title; }
+    void SetTitle(const QString& v) override { m_r.Title = v; }
+    QString Content() const override { return m_r.Content; }
+    void SetContent(const QString& v) override { m_r.Content = v; }
     // Local date and time (with the local offset).
-    QDateTime TimeOfDay() const override { return m_time; }
-    void SetTimeOfDay(const QDateTime& v) override { m_time = v; }
-    QString AlarmSchedule() const override { return m_schedule; }
-    void SetAlarmSchedule(const QString& v) override { m_schedule = v; }
-    qint32 ToastSoundId() const override { return m_toastSoundId; }
-    void SetToastSoundId(qint32 v) override { m_toastSoundId = v; }
-    AlarmRecurrenceType RecurrenceType() const override { return m_recurrence; }
-    void SetRecurrenceType(AlarmRecurrenceType v) override { m_recurrence = v; }
-    AlarmSoundType SoundType() const override { return m_soundType; }
-    void SetSoundType(AlarmSoundType v) override { m_soundType = v; }
-    QString AlarmSoundFileName() const override { return m_soundFile; }
-    void SetAlarmSoundFileName(const QString& v) override { m_soundFile = v; }
+    QDateTime TimeOfDay() const override { return m_r.TimeOfDay.toOffsetFromUtc(m_r.TimeOfDay.offsetFromUtc()); }
+    void SetTimeOfDay(const QDateTime& v) override { m_r.TimeOfDay = v; }
+    QString AlarmSchedule() const override { return m_r.AlarmSchedule; }
+    void SetAlarmSchedule(const QString& v) override { m_r.AlarmSchedule = v; }
+    qint32 ToastSoundId() const override { return m_r.ToastSoundId; }
+    void SetToastSoundId(qint32 v) override { m_r.ToastSoundId = v; }
+    AlarmRecurrenceType RecurrenceType() const override { return m_r.RecurrenceType; }
+    void SetRecurrenceType(AlarmRecurrenceType v) override { m_r.RecurrenceType = v; }
+    AlarmSoundType SoundType() const override { return m_r.SoundType; }
+    void SetSoundType(AlarmSoundType v) override { m_r.SoundType = v; }
+    QString AlarmSoundFileName() const override { return m_r.AlarmSoundFileName; }
+    void SetAlarmSoundFileName(const QString& v) override { m_r.AlarmSoundFileName = v; }
+
+    const AlarmCore::Record& Stored() const { return m_r; }
+    // The storage key the record was read from.
+    QString Key() const { return m_key; }
 
 private:
-    bool m_isOn = false;
-    QString m_id, m_title, m_content;
-    QDateTime m_time;
-    QString m_schedule;
-    qint32 m_toastSoundId = 0;
-    AlarmRecurrenceType m_recurrence = AlarmRecurrenceType::Repeating;
-    AlarmSoundType m_soundType = AlarmSoundType::BuiltIn;
-    QString m_soundFile;
+    AlarmCore::Record m_r;
+    QString m_key;
 };
 
 } // namespace BgndNotifications

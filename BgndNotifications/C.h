@@ -1,28 +1,30 @@
 #pragma once
+#include "AlarmCore/C.h"
+
 #include <QString>
 
 namespace BgndNotifications {
 
-// The keys the component shares with the application (same values as AlarmOps::Models::C).
+// The keys the component shares with the application: the alarm core's, not copies.
 struct C {
-    static inline const QString RegularAlarmStorageKeyPrefix = QStringLiteral("RK");
-    static inline const QString AlarmIsOnKey = QStringLiteral("IsOn");
-    static inline const QString AlarmIdKey = QStringLiteral("AlarmId");
-    static inline const QString AlarmTitleKey = QStringLiteral("AlarmTitle");
-    static inline const QString AlarmContentKey = QStringLiteral("AlarmContent");
-    static inline const QString AlarmTimeKey = QStringLiteral("AlarmTime");
-    static inline const QString AlarmScheduleKey = QStringLiteral("AlarmSchedule");
-    static inline const QString AlarmSoundTypeKey = QStringLiteral("AlarmSoundType");
-    static inline const QString AlarmSoundFileKey = QStringLiteral("AlarmSoundFileName");
-    static inline const QString AlarmToastSoundIdKey = QStringLiteral("AlarmToastSoundId");
-    static inline const QString AlarmRecurrenceType = QStringLiteral("AlarmRecurrenceType");
+    static inline const QString& RegularAlarmStorageKeyPrefix = AlarmCore::C::RegularAlarmStorageKeyPrefix;
+    static inline const QString& AlarmIsOnKey = AlarmCore::C::AlarmIsOnKey;
+    static inline const QString& AlarmIdKey = AlarmCore::C::AlarmIdKey;
+    static inline const QString& AlarmTitleKey = AlarmCore::C::AlarmTitleKey;
+    static inline const QString& AlarmContentKey = AlarmCore::C::AlarmContentKey;
+    static inline const QString& AlarmTimeKey = AlarmCore::C::AlarmTimeKey;
+    static inline const QString& AlarmScheduleKey = AlarmCore::C::AlarmScheduleKey;
+    static inline const QString& AlarmSoundTypeKey = AlarmCore::C::AlarmSoundTypeKey;
+    static inline const QString& AlarmSoundFileKey = AlarmCore::C::AlarmSoundFileKey;
+    static inline const QString& AlarmToastSoundIdKey = AlarmCore::C::AlarmToastSoundIdKey;
+    static inline const QString& AlarmRecurrenceType = AlarmCore::C::AlarmRecurrenceType;
 
     // Used by the agent's snooze and by the renewal of snoozed copies.
-    static inline const QString SnoozedAlarmStorageKeyPrefix = QStringLiteral("SZ");
-    static inline const QString AlarmImageSrcKey = QStringLiteral("AlarmImageSrc");
-    static inline const QString DefaultAlarmImageSrc = QStringLiteral("ms-appx:///Assets/Images/alarm.png");
-    static inline const QString LocalPreferencesStorageKey = QStringLiteral("LocalPrefs");
-    static inline const QString AllAlarmsDisabledKey = QStringLiteral("AllAlarmsDisabled");
+    static inline const QString& SnoozedAlarmStorageKeyPrefix = AlarmCore::C::SnoozedAlarmStorageKeyPrefix;
+    static inline const QString& AlarmImageSrcKey = AlarmCore::C::AlarmImageSrcKey;
+    static inline const QString& DefaultAlarmImageSrc = AlarmCore::C::DefaultAlarmImageSrc;
+    static inline const QString& LocalPreferencesStorageKey = AlarmCore::C::LocalPreferencesStorageKey;
+    static inline const QString& AllAlarmsDisabledKey = AlarmCore::C::AllAlarmsDisabledKey;
 };
 
 } // namespace BgndNotifications

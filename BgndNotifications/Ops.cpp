@@ -1,70 +1,49 @@
 #include "BgndNotifications/Ops.h"
+#include "AlarmCore/AlarmTime.h"
+#include "AlarmCore/C.h"
+#include "AlarmCore/Plan.h"
+#include "AlarmCore/Record.h"
+#include "AlarmCore/Toasts.h"
 #include "BgndNotifications/C.h"
 #include "Notifications/ToastManager.h"
 #include "Platform/Clock.h"
-#include "Platform/Errors.h"
+#include "Platform/Database.h"
 #include "Platform/LocalSettings.h"
+#include "Platform/OccurrenceLedger.h"
 
 #include <QSet>
 
 namespace BgndNotifications {
 
-using Platform::CompositeValue;
-using Platform::LocalSettings;
 using Platform::PropertyValue;
 
 namespace {
 
-const QString kTimeFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
-
 QDateTime now() { return Platform::Clock::Current().Now(); }
 
-QDateTime parseInvariant(const QString& text)
-{
-    QDateTime t = QDateTime::fromString(text, kTimeFormat);
-    if (!t.isValid()) t = QDateTime::fromString(text, QStringLiteral("M/d/yyyy H:mm:ss"));
-    return t;
-}
-
-QString englishDay(const QDate& d)
-{
-    static const char* const names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    return QString::fromLatin1(names[d.dayOfWeek() - 1]);
-}
-
-QDateTime atMinute(const QDate& date, const QDateTime& timeOfDay)
-{
-    return QDateTime(date, QTime(timeOfDay.time().hour(), timeOfDay.time().minute(), 0));
-}
-
-QList<Alarm> readAlarms(const QString& prefix, bool onlySwitchedOn)
+// The records the app reads, as the component's alarms: one reader for both processes.
+QList<Alarm> readAlarms(bool regular, bool snoozed, bool onlySwitchedOn)
 {
     QList<Alarm> out;
-    LocalSettings& s = LocalSettings::Current();
-    for (const QString& key : s.Keys()) {
-        if (!key.contains(prefix)) continue;
-        const auto value = s.Lookup(key);
-        if (!value || value->GetType() != PropertyValue::Type::Composite) continue;
-        if (onlySwitchedOn) {
-            const auto on = value->GetComposite().Lookup(C::AlarmIsOnKey);
-            bool isOn = false;
-            try {
-                isOn = on && on->GetBoolean();
-            } catch (const Platform::PlatformError&) {
-                isOn = false;
-            }
-            if (!isOn) continue;
-        }
-        if (auto alarm = Ops::MapCompositeToAlarm(*value)) out.append(*alarm);
+    for (const AlarmCore::StoredRecord& r : AlarmCore::ReadStoredRecords(regular, snoozed)) {
+        if (onlySwitchedOn && r.Type == AlarmCore::AlarmType::Regular && !r.Alarm.IsOn) continue;
+        out.append(Alarm(r.Alarm, r.Key));
     }
     return out;
 }
 
+AlarmCore::StoredRecord stored(const Alarm& a)
+{
+    const bool snoozed = a.Key().startsWith(C::SnoozedAlarmStorageKeyPrefix);
+    const AlarmCore::AlarmType type = snoozed ? AlarmCore::AlarmType::Snoozed : AlarmCore::AlarmType::Regular;
+    return AlarmCore::StoredRecord{a.Key().isEmpty() ? AlarmCore::StorageKey(a.AlarmId(), type) : a.Key(), type, a.Stored(), QString()};
+}
+
 } // namespace
 
-QList<Alarm> Ops::GetActiveRegularAlarms() { return readAlarms(C::RegularAlarmStorageKeyPrefix, true); }
+QList<Alarm> Ops::GetActiveRegularAlarms() { return readAlarms(true, false, true); }
 
-QList<Alarm> Ops::GetSnoozedAlarms() { return readAlarms(C::SnoozedAlarmStorageKeyPrefix, false); }
+QList<Alarm> Ops::GetSnoozedAlarms() { return readAlarms(false, true, false); }
 
 QList<Alarm> Ops::GetNextActiveAlarms(bool getOnlyTodaysAlarms)
 {
@@ -76,162 +55,107 @@ QList<Alarm> Ops::GetNextActiveAlarms(bool getOnlyTodaysAlarms)
     return out;
 }
 
-bool Ops::IsAlarmDayOn(const Alarm& alarm, const QDate& date)
-{
-    if (alarm.RecurrenceType() == AlarmRecurrenceType::OneTime) return alarm.TimeOfDay().date() == date;
-    const QString schedule = alarm.AlarmSchedule();
-    if (schedule.isEmpty()) return false;
-    if (schedule.contains(QLatin1String("Daily"))) return true;
-    return schedule.contains(englishDay(date));
-}
+bool Ops::IsAlarmDayOn(const Alarm& alarm, const QDate& date) { return AlarmCore::IsAlarmDayOn(alarm.Stored(), date); }
 
 bool Ops::IsAlarmDayToday(const Alarm& alarm) { return IsAlarmDayOn(alarm, now().date()); }
 
-bool Ops::IsAlarmTimeInPast(const QDateTime& time)
+bool Ops::IsAlarmTimeInPast(const QDateTime& time) { return AlarmCore::IsTimeInPast(time.time(), now().time()); }
+
+QDateTime Ops::GetTodaysAlarmTime(const Alarm& alarm)
 {
-    const QTime n = now().time();
-    const QTime t = time.time();
-    return t.hour() < n.hour() || (t.hour() == n.hour() && t.minute() < n.minute());
+    const QTime t = alarm.Stored().TimeOfDay.time();
+    return QDateTime::fromMSecsSinceEpoch(AlarmCore::ResolveWallTimeUtcMs(now().date(), QTime(t.hour(), t.minute(), 0)));
 }
 
-QDateTime Ops::GetTodaysAlarmTime(const Alarm& alarm) { return atMinute(now().date(), alarm.TimeOfDay()); }
-
-std::optional<QString> Ops::GetAlarmSoundFileNameWithPath(const Alarm& alarm)
-{
-    switch (alarm.SoundType()) {
-    case AlarmSoundType::CustomMusic: return QStringLiteral("ms-appdata:///local/alarms/") + alarm.AlarmSoundFileName();
-    case AlarmSoundType::BuiltIn: return QStringLiteral("ms-appx:///Assets/AlarmMusic/") + alarm.AlarmSoundFileName();
-    case AlarmSoundType::Radio: break;
-    }
-    return std::nullopt;
-}
+std::optional<QString> Ops::GetAlarmSoundFileNameWithPath(const Alarm& alarm) { return AlarmCore::SoundUri(alarm.Stored()); }
 
 QString Ops::GetAlarmImageName(const QString& id) { return id + QStringLiteral(".png"); }
 
 std::optional<Alarm> Ops::MapCompositeToAlarm(const PropertyValue& alarmComposite)
 {
-    try {
-        const CompositeValue& c = alarmComposite.GetComposite();
-        Alarm a;
-        a.SetIsOn(c.At(C::AlarmIsOnKey).GetBoolean());
-        a.SetAlarmId(c.At(C::AlarmIdKey).ToString());
-        a.SetTitle(c.At(C::AlarmTitleKey).ToString());
-        a.SetContent(c.At(C::AlarmContentKey).ToString());
-        const QDateTime t = parseInvariant(c.At(C::AlarmTimeKey).ToString());
-        if (!t.isValid()) return std::nullopt;
-        a.SetTimeOfDay(t.toOffsetFromUtc(t.offsetFromUtc()));
-        a.SetAlarmSchedule(c.At(C::AlarmScheduleKey).ToString());
-        a.SetAlarmSoundFileName(c.At(C::AlarmSoundFileKey).ToString());
-
-        a.SetToastSoundId(1);
-        if (const auto v = c.Lookup(C::AlarmToastSoundIdKey)) {
-            bool ok = false;
-            const int id = v->ToString().toInt(&ok);
-            if (!ok) return std::nullopt;
-            a.SetToastSoundId(id);
-        }
-        if (const auto v = c.Lookup(C::AlarmRecurrenceType)) {
-            const QString s = v->ToString();
-            if (s == QLatin1String("Repeating") || s == QLatin1String("0")) a.SetRecurrenceType(AlarmRecurrenceType::Repeating);
-            else if (s == QLatin1String("OneTime") || s == QLatin1String("1")) a.SetRecurrenceType(AlarmRecurrenceType::OneTime);
-            else return std::nullopt;
-        }
-        if (const auto v = c.Lookup(C::AlarmSoundTypeKey)) {
-            const QString s = v->ToString();
-            if (s == QLatin1String("BuiltIn") || s == QLatin1String("0")) a.SetSoundType(AlarmSoundType::BuiltIn);
-            else if (s == QLatin1String("CustomMusic") || s == QLatin1String("1")) a.SetSoundType(AlarmSoundType::CustomMusic);
-            else if (s == QLatin1String("Radio") || s == QLatin1String("2")) a.SetSoundType(AlarmSoundType::Radio);
-            else return std::nullopt;
-        }
-        return a;
-    } catch (const Platform::PlatformError&) {
-        return std::nullopt;
-    }
+    const auto r = AlarmCore::ReadRecord(alarmComposite);
+    if (!r) return std::nullopt;
+    return Alarm(*r);
 }
 
 void Ops::UpdateToastNotification(const Alarm& alarm)
 {
     Notifications::ToastManager::DeleteScheduledToastNotification(alarm.AlarmId());
     const QDateTime t = GetTodaysAlarmTime(alarm);
-    if (t.isValid() && t > now()) ScheduleToast(PlannedToast{alarm, t});
+    if (!t.isValid() || t <= now()) return;
+    const AlarmCore::StoredRecord r = stored(alarm);
+    ScheduleToast(PlannedToast{alarm, t, AlarmCore::RegularOccurrence(r.Key, r.Alarm, now().date())});
 }
 
 void Ops::ScheduleToast(const PlannedToast& toast)
 {
-    const Alarm& a = toast.Record;
-    const QString picture = QStringLiteral("ms-appdata:///local/Alarms/") + GetAlarmImageName(a.AlarmId());
-    Notifications::ToastManager::CreateNewScheduledToastNotification(a.AlarmId(), toast.When, a.Title(), a.Content(), picture,
-                                                                     Notifications::SnoozeInterval::FiveMins, a.ToastSoundId(),
-                                                                     GetAlarmSoundFileNameWithPath(a).value_or(QString()));
+    const AlarmCore::StoredRecord r = stored(toast.Record);
+    AlarmCore::ScheduleToast(AlarmCore::PlannedOccurrence{r, toast.Occurrence, toast.When.toMSecsSinceEpoch()});
 }
 
-QList<Ops::PlannedToast> Ops::PlanToasts(const QDateTime& at)
+QList<Ops::PlannedToast> Ops::PlanToasts(const QDateTime& at, bool includeOverdue)
 {
     QList<PlannedToast> plan;
     if (AreAllAlarmsDisabled()) return plan;
-    const QDate today = at.date();
-    const QDate tomorrow = today.addDays(1);
-    const QDateTime horizon = at.addSecs(qint64(RenewalHorizonMinutes) * 60);
-    for (const Alarm& a : GetActiveRegularAlarms()) {
-        // Today's remaining alarms (the current minute is not past, but only a later instant is scheduled).
-        const QDateTime t = atMinute(today, a.TimeOfDay());
-        if (IsAlarmDayOn(a, today) && t.isValid() && t > at) plan.append({a, t});
-        const QDateTime t2 = atMinute(tomorrow, a.TimeOfDay());
-        if (IsAlarmDayOn(a, tomorrow) && t2.isValid() && t2 < horizon) plan.append({a, t2});
-    }
-    for (const Alarm& s : GetSnoozedAlarms()) {
-        if (s.TimeOfDay() > at) plan.append({s, QDateTime(s.TimeOfDay().date(), s.TimeOfDay().time())});
-    }
+    for (const AlarmCore::PlannedOccurrence& p : AlarmCore::PlanStoredToasts(at.toMSecsSinceEpoch(), includeOverdue))
+        plan.append(PlannedToast{Alarm(p.Source.Alarm, p.Source.Key), p.Due(), p.Occurrence});
     return plan;
 }
 
-void Ops::RenewToastNotifications()
+void Ops::RenewToastNotifications(bool includeOverdue)
 {
     const QDateTime at = now();
     if (AreAllAlarmsDisabled()) {
         QSet<QString> ids;
-        for (const Alarm& a : readAlarms(C::RegularAlarmStorageKeyPrefix, false)) ids.insert(a.AlarmId());
-        for (const Alarm& a : GetSnoozedAlarms()) ids.insert(a.AlarmId());
+        for (const Alarm& a : readAlarms(true, true, false)) ids.insert(a.AlarmId());
         for (const QString& id : ids) Notifications::ToastManager::DeleteScheduledToastNotification(id);
         return;
     }
-    const QList<PlannedToast> plan = PlanToasts(at);
-    QSet<QString> withdrawn;
-    for (const PlannedToast& p : plan) {
-        if (withdrawn.contains(p.Record.AlarmId())) continue;
-        withdrawn.insert(p.Record.AlarmId());
-        Notifications::ToastManager::DeleteScheduledToastNotification(p.Record.AlarmId());
-    }
-    for (const PlannedToast& p : plan) ScheduleToast(p);
+    AlarmCore::ApplyPlan(AlarmCore::PlanStoredToasts(at.toMSecsSinceEpoch(), includeOverdue));
+    // The ledger keeps a week: far more than any occurrence can still come up again.
+    Platform::OccurrenceLedger::PruneBefore(at.toMSecsSinceEpoch() - qint64(7) * 86400 * 1000);
 }
 
-bool Ops::AreAllAlarmsDisabled()
-{
-    try {
-        const auto prefs = LocalSettings::Current().Lookup(C::LocalPreferencesStorageKey);
-        if (!prefs || prefs->GetType() != PropertyValue::Type::Composite) return false;
-        const auto v = prefs->GetComposite().Lookup(C::AllAlarmsDisabledKey);
-        if (!v) return false;
-        if (v->GetType() == PropertyValue::Type::Boolean) return v->GetBoolean();
-        return v->ToString() == QLatin1String("1");
-    } catch (const Platform::PlatformError&) {
-        return false;
-    }
-}
+bool Ops::AreAllAlarmsDisabled() { return AlarmCore::AreAllAlarmsDisabled(); }
 
 bool Ops::SnoozeAlarm(const QString& id, int minutes, const QDateTime& at)
 {
-    LocalSettings& s = LocalSettings::Current();
-    std::optional<PropertyValue> source = s.Lookup(C::RegularAlarmStorageKeyPrefix + id);
-    if (!source || source->GetType() != PropertyValue::Type::Composite) source = s.Lookup(C::SnoozedAlarmStorageKeyPrefix + id);
-    if (!source || source->GetType() != PropertyValue::Type::Composite) return false;
-    CompositeValue copy = source->GetComposite();
-    copy.Insert(C::AlarmTimeKey, PropertyValue::FromString(at.addSecs(qint64(minutes) * 60).toString(kTimeFormat)));
-    copy.Insert(C::AlarmImageSrcKey, PropertyValue::FromString(C::DefaultAlarmImageSrc));
-    s.Insert(C::SnoozedAlarmStorageKeyPrefix + id, PropertyValue::FromComposite(copy));
+    std::optional<AlarmCore::Record> source = AlarmCore::ReadStoredRecord(AlarmCore::StorageKey(id, AlarmCore::AlarmType::Regular));
+    if (!source) source = AlarmCore::ReadStoredRecord(AlarmCore::StorageKey(id, AlarmCore::AlarmType::Snoozed));
+    if (!source) return false;
+    AlarmCore::Record copy = *source;
+    const QDateTime until = at.addSecs(qint64(minutes) * 60);
+    copy.TimeOfDay = AlarmCore::WallDateTime(until.date(), until.time());
+    copy.ImageSrc = AlarmCore::C::DefaultAlarmImageSrc;
+    AlarmCore::StoreRecord(AlarmCore::StorageKey(id, AlarmCore::AlarmType::Snoozed), copy, true);
     return true;
 }
 
-void Ops::DismissAlarm(const QString& id) { LocalSettings::Current().Remove(C::SnoozedAlarmStorageKeyPrefix + id); }
+void Ops::DismissAlarm(const QString& id)
+{
+    Platform::LocalSettings::Current().Remove(AlarmCore::StorageKey(id, AlarmCore::AlarmType::Snoozed));
+}
+
+bool Ops::SnoozeFromNotification(const QString& id, int minutes, const QDateTime& now)
+{
+    bool written = false;
+    Platform::Database::Write([&](sqlite3*) {
+        written = SnoozeAlarm(id, minutes, now);
+        if (!written) return;
+        // The copy is scheduled with the alarm's other toasts, its identifier withdrawn first.
+        Notifications::ToastManager::DeleteScheduledToastNotification(id);
+        RenewToastNotifications();
+    });
+    return written;
+}
+
+void Ops::DismissFromNotification(const QString& id)
+{
+    Platform::Database::Write([&](sqlite3*) {
+        DismissAlarm(id);
+        Notifications::ToastManager::DeleteScheduledToastNotification(id);
+        RenewToastNotifications();
+    });
+}
 
 } // namespace BgndNotifications

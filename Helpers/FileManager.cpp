@@ -1,4 +1,5 @@
 #include "Helpers/FileManager.h"
+#include "Platform/Log.h"
 
 #include "Platform/AppData.h"
 #include "Platform/Errors.h"
@@ -231,7 +232,10 @@ bool FileManager::FileExists(const QString& rootFolder, const QString& subfolder
     try {
         GetFileAsync(rootFolder, subfolder, filename);
         return true;
-    } catch (...) {
+    } catch (const Platform::NotFoundError&) {
+        return false;
+    } catch (const std::exception& e) {
+        qCWarning(Platform::Log::Store(), "Looking for %s failed: %s", qPrintable(filename), e.what());
         return false;
     }
 }

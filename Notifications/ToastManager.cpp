@@ -108,9 +108,19 @@ void ToastManager::CreateNewScheduledToastNotification(const QString& id, const 
                                                        const QString& content, const QString& imageSrc, SnoozeInterval interval,
                                                        int soundId, const QString& customSoundPath)
 {
+    CreateNewScheduledToastNotification(id, scheduledTime, title, content, imageSrc, interval, soundId, customSoundPath,
+                                        Platform::Occurrence());
+}
+
+void ToastManager::CreateNewScheduledToastNotification(const QString& id, const QDateTime& scheduledTime, const QString& title,
+                                                       const QString& content, const QString& imageSrc, SnoozeInterval interval,
+                                                       int soundId, const QString& customSoundPath,
+                                                       const Platform::Occurrence& occurrence)
+{
     const QString xml = CreateToastXml(title, content, imageSrc, interval, soundId, customSoundPath);
     Platform::ScheduledToastNotification toast(xml, scheduledTime);
     toast.SetId(id);
+    if (occurrence.IsValid()) toast.SetOccurrence(occurrence);
     Platform::ToastNotificationManager::CreateToastNotifier().AddToSchedule(toast);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "Notifications/SnoozeInterval.h"
+#include "Platform/Occurrence.h"
 
 #include <QDateTime>
 #include <QDomDocument>
@@ -28,6 +29,11 @@ public:
     static void CreateNewScheduledToastNotification(const QString& id, const QDateTime& scheduledTime, const QString& title,
                                                     const QString& content, const QString& imageSrc, SnoozeInterval interval,
                                                     int soundId, const QString& customSoundPath);
+    // The same, tagged with the occurrence it rings for (delivered once, whichever process rings it).
+    static void CreateNewScheduledToastNotification(const QString& id, const QDateTime& scheduledTime, const QString& title,
+                                                    const QString& content, const QString& imageSrc, SnoozeInterval interval,
+                                                    int soundId, const QString& customSoundPath,
+                                                    const Platform::Occurrence& occurrence);
     static void DeleteScheduledToastNotification(const QString& id);
     static bool ToastNotificationExists(const QString& id);
     static void ClearAllNotifications();

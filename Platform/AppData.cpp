@@ -101,11 +101,11 @@ QString AppData::InstalledFolder()
 {
     const QString env = qEnvironmentVariable("VELMORA_ASSETS_DIR");
     if (!env.isEmpty()) return cleanAbsolute(env + QStringLiteral("/.."));
-    if (QCoreApplication::instance()) {
-        const QString installed = cleanAbsolute(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/velmora"));
-        if (QFileInfo::exists(installed + QStringLiteral("/Assets"))) return installed;
-    }
-    return cleanAbsolute(QStringLiteral(VELMORA_ASSETS_SOURCE_DIR) + QStringLiteral("/.."));
+    // Installed: PREFIX/bin/velmora -> PREFIX/share/velmora. The build tree has the same shape
+    // (build/share/velmora/Assets links to the sources), so no build path is compiled in.
+    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
+                                                         : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return cleanAbsolute(QFileInfo(program).absolutePath() + QStringLiteral("/../share/velmora"));
 }
 
 void AppData::SetRootFolderForTesting(const QString& path)

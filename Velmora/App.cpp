@@ -1,4 +1,5 @@
 #include "Velmora/App.h"
+#include "Platform/Log.h"
 #include "Velmora/AppDialogs.h"
 #include "Velmora/Views/MainPage.h"
 
@@ -101,6 +102,7 @@ void App::OnLaunched(ApplicationExecutionState previousState, bool loadWindow)
         try {
             AlarmOps::LocalSettingsOps::ClearTempSettings();
         } catch (...) {
+            qCWarning(Platform::Log::Store(), "Clearing the temporary settings failed");
         }
         LoadPreferences();
         // Each folder is created when missing, independently of the other.
@@ -109,6 +111,7 @@ void App::OnLaunched(ApplicationExecutionState previousState, bool loadWindow)
                 Helpers::FileManager::CreateFolderAsync(QString(), folder, false);
             } catch (...) {
                 // Already there (or not creatable): the launch goes on.
+                qCWarning(Platform::Log::Shell(), "Creating the folder %s failed", qPrintable(folder));
             }
         }
     }
@@ -231,10 +234,12 @@ void App::LoadPreferences()
     try {
         G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(PreferenceOps::GetPreferences());
     } catch (...) {
+        qCWarning(Platform::Log::Store(), "Reading the preferences failed; the defaults are used");
         G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(PreferenceOps::CreateDefaultPreferences());
         try {
             PreferenceOps::SavePreferences(*G::Prefs);
         } catch (...) {
+            qCWarning(Platform::Log::Store(), "Saving the default preferences failed");
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "Platform/AppInfo.h"
+#include "Platform/CommandLine.h"
 #include "Platform/GraphicsChoice.h"
+#include "Velmora/AppIdentity.h"
 #include "Velmora/App.h"
 #include "Velmora/AppSingleInstance.h"
 
@@ -16,18 +18,13 @@ namespace Program {
 
 int Main(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("velmora %s\n", qPrintable(Platform::AppInfo::Version()));
-            return 0;
-        }
-    }
+    if (const auto rc = Platform::CommandLine::HandleInfoOptions(Platform::CommandLine::Program::App, argc, argv)) return *rc;
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_UNIVERSAL_THEME")) qputenv("QT_QUICK_CONTROLS_UNIVERSAL_THEME", "Dark");
     QGuiApplication app(argc, argv);
     Platform::GraphicsChoice::ApplyBeforeFirstWindow();
     QGuiApplication::setApplicationName(QStringLiteral("velmora"));
     QGuiApplication::setApplicationDisplayName(Platform::AppInfo::Name());
-    QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
+    Program::InstallDesktopIdentity();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) QQuickStyle::setStyle(QStringLiteral("Universal"));
 
     if (const auto exitCode = SingleInstance::HandOverToRunningInstance()) return *exitCode;

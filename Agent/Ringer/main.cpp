@@ -18,6 +18,10 @@ int main(int argc, char* argv[])
 {
     // The agent going away takes the sound with it, however it ends.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // An agent that died before the line above left this ringer to another parent.
+    bool ok = false;
+    const qint64 parent = qEnvironmentVariable("VELMORA_RINGER_PARENT").toLongLong(&ok);
+    if (ok && parent != qint64(getppid())) return 0;
     QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: velmora-ringer FILE\n");

@@ -1,4 +1,5 @@
 #pragma once
+#include "AlarmCore/Record.h"
 #include "AlarmOps/Models/AlarmEnums.h"
 
 #include <QDateTime>
@@ -9,24 +10,9 @@
 namespace AlarmOps::Models {
 
 // One alarm: a regular record ("RK" + id) or its snoozed copy ("SZ" + id). A plain record.
-class Alarm {
+// The stored fields are the alarm core's record.
+class Alarm : public AlarmCore::Record {
 public:
-    bool IsOn = false;
-    QString AlarmId;
-    QString Title;
-    QString Content;
-    // Hour and minute (repeating), date, hour and minute (one-time), or the snooze-until instant.
-    QDateTime TimeOfDay;
-    qint32 SnoozeIntervalInMinutes = 0;
-    Enums::AlarmSoundType SoundType = Enums::AlarmSoundType::BuiltIn;
-    qint32 RadioStationId = 0;
-    QString AlarmSoundFileName;
-    qint32 ToastSoundId = 0;
-    QString AlarmSchedule;
-    bool MuteOnDetectingLight = false;
-    QString ImageSrc;
-    Enums::AlarmRecurrenceType RecurrenceType = Enums::AlarmRecurrenceType::Repeating;
-
     // Display-only, not stored.
     QString DisplayTime;
     QString DisplaySchedule;

@@ -1,23 +1,24 @@
 #pragma once
+#include "AlarmCore/Record.h"
 #include "AlarmOps/Models/Enums.h"
 
 namespace AlarmOps::Models {
 
 namespace Enums {
-// Stored by member name in the alarm records.
-enum class AlarmSoundType { BuiltIn = 0, CustomMusic = 1, Radio = 2 };
-enum class AlarmRecurrenceType { Repeating = 0, OneTime = 1 };
-enum class AlarmType { Regular = 0, Snoozed = 1 };
+// Stored by member name in the alarm records (the alarm core's enums).
+using AlarmSoundType = AlarmCore::AlarmSoundType;
+using AlarmRecurrenceType = AlarmCore::AlarmRecurrenceType;
+using AlarmType = AlarmCore::AlarmType;
 } // namespace Enums
 
 template <> struct EnumTraits<Enums::AlarmSoundType> {
-    static QStringList Names() { return {"BuiltIn", "CustomMusic", "Radio"}; }
+    static QStringList Names() { return AlarmCore::SoundTypeNames(); }
 };
 template <> struct EnumTraits<Enums::AlarmRecurrenceType> {
-    static QStringList Names() { return {"Repeating", "OneTime"}; }
+    static QStringList Names() { return AlarmCore::RecurrenceTypeNames(); }
 };
 template <> struct EnumTraits<Enums::AlarmType> {
-    static QStringList Names() { return {"Regular", "Snoozed"}; }
+    static QStringList Names() { return AlarmCore::AlarmTypeNames(); }
 };
 
 } // namespace AlarmOps::Models

@@ -1,4 +1,6 @@
 #pragma once
+#include "AlarmCore/C.h"
+
 #include <QString>
 
 namespace AlarmOps::Models {
@@ -8,7 +10,7 @@ enum class WeatherProvider { WWO = 0 };
 
 // Storage keys, folder names, templates and names shared across the application.
 struct C {
-    static inline const QString LocalPreferencesStorageKey = QStringLiteral("LocalPrefs");
+    static inline const QString& LocalPreferencesStorageKey = AlarmCore::C::LocalPreferencesStorageKey;
     static inline const QString AlarmsFolder = QStringLiteral("Alarms");
     static inline const QString BuiltInAlarmsMusicFolder = QStringLiteral("Assets\\AlarmMusic\\");
     static inline const QString ThemesFolder = QStringLiteral("Themes");
@@ -26,22 +28,23 @@ struct C {
     static inline const QString CurrentPlayingTrackStorageKey = QStringLiteral("CurrentPlayingTrack");
     static inline const QString TrackStoppedManuallyStorageKey = QStringLiteral("TrackManualStop");
 
-    static inline const QString RegularAlarmStorageKeyPrefix = QStringLiteral("RK");
-    static inline const QString SnoozedAlarmStorageKeyPrefix = QStringLiteral("SZ");
-    static inline const QString AlarmIsOnKey = QStringLiteral("IsOn");
-    static inline const QString AlarmIdKey = QStringLiteral("AlarmId");
-    static inline const QString AlarmTitleKey = QStringLiteral("AlarmTitle");
-    static inline const QString AlarmContentKey = QStringLiteral("AlarmContent");
-    static inline const QString AlarmTimeKey = QStringLiteral("AlarmTime");
-    static inline const QString SnoozeIntervalKey = QStringLiteral("SnoozeInterval");
-    static inline const QString AlarmScheduleKey = QStringLiteral("AlarmSchedule");
-    static inline const QString AlarmSoundFileKey = QStringLiteral("AlarmSoundFileName");
-    static inline const QString AlarmToastSoundIdKey = QStringLiteral("AlarmToastSoundId");
-    static inline const QString AlarmSoundTypeKey = QStringLiteral("AlarmSoundType");
-    static inline const QString AlarmRadioStationIdKey = QStringLiteral("AlarmRadioStationId");
-    static inline const QString AlarmMuteOnDetectingLightKey = QStringLiteral("AlarmMuteOnLight");
-    static inline const QString AlarmImageSrcKey = QStringLiteral("AlarmImageSrc");
-    static inline const QString AlarmRecurrenceType = QStringLiteral("AlarmRecurrenceType");
+    // The alarm record's keys are the alarm core's.
+    static inline const QString& RegularAlarmStorageKeyPrefix = AlarmCore::C::RegularAlarmStorageKeyPrefix;
+    static inline const QString& SnoozedAlarmStorageKeyPrefix = AlarmCore::C::SnoozedAlarmStorageKeyPrefix;
+    static inline const QString& AlarmIsOnKey = AlarmCore::C::AlarmIsOnKey;
+    static inline const QString& AlarmIdKey = AlarmCore::C::AlarmIdKey;
+    static inline const QString& AlarmTitleKey = AlarmCore::C::AlarmTitleKey;
+    static inline const QString& AlarmContentKey = AlarmCore::C::AlarmContentKey;
+    static inline const QString& AlarmTimeKey = AlarmCore::C::AlarmTimeKey;
+    static inline const QString& SnoozeIntervalKey = AlarmCore::C::SnoozeIntervalKey;
+    static inline const QString& AlarmScheduleKey = AlarmCore::C::AlarmScheduleKey;
+    static inline const QString& AlarmSoundFileKey = AlarmCore::C::AlarmSoundFileKey;
+    static inline const QString& AlarmToastSoundIdKey = AlarmCore::C::AlarmToastSoundIdKey;
+    static inline const QString& AlarmSoundTypeKey = AlarmCore::C::AlarmSoundTypeKey;
+    static inline const QString& AlarmRadioStationIdKey = AlarmCore::C::AlarmRadioStationIdKey;
+    static inline const QString& AlarmMuteOnDetectingLightKey = AlarmCore::C::AlarmMuteOnDetectingLightKey;
+    static inline const QString& AlarmImageSrcKey = AlarmCore::C::AlarmImageSrcKey;
+    static inline const QString& AlarmRecurrenceType = AlarmCore::C::AlarmRecurrenceType;
 
     // Lux.
     static constexpr float LightSensorDifferenceThreshold = 5.0f;

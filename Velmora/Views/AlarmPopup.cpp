@@ -7,6 +7,7 @@
 #include "Helpers/FileManager.h"
 #include "Platform/DispatcherTimer.h"
 #include "Platform/MediaElement.h"
+#include "Platform/Log.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -114,7 +115,8 @@ void AlarmPopup::BindDataToControls()
         try {
             _image = Helpers::FileManager::GetImageFileUrlAsync(C::AlarmsFolder, QString(),
                                                                 AlarmClockOps::GetCustomAlarmImageFileNameWithExtn(_currentAlarm.AlarmId));
-        } catch (...) {
+        } catch (const std::exception& e) {
+            qCWarning(Platform::Log::Alarm(), "Picture of alarm %s: %s", qPrintable(_currentAlarm.AlarmId), e.what());
             _image = QUrl();
         }
     }

@@ -23,7 +23,6 @@ MainMenuBar::MainMenuBar(QQuickItem* parent) : QQuickItem(parent) {}
 
 MainMenuBar::~MainMenuBar() = default;
 
-QObject* MainMenuBar::ViewModelObject() const { return _viewModel.get(); }
 
 QUrl MainMenuBar::IconsFolder()
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "AlarmOps/Interfaces/IMainMenuBar.h"
+#include "AlarmOps/ViewModels/MenuBarViewModel.h"
 
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -13,7 +14,7 @@ namespace AlarmOps::ViewModels { class MenuBarViewModel; }
 class MainMenuBar : public QQuickItem, public AlarmOps::Interfaces::IMainMenuBar {
     Q_OBJECT
     QML_NAMED_ELEMENT(MainMenuBarBase)
-    Q_PROPERTY(QObject* viewModel READ ViewModelObject NOTIFY viewModelChanged)
+    Q_PROPERTY(AlarmOps::ViewModels::MenuBarViewModel* viewModel READ ViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(QString nextAlarmText READ NextAlarmTextShown NOTIFY nextAlarmChanged)
     Q_PROPERTY(QUrl iconsFolder READ IconsFolder CONSTANT)
 public:
@@ -39,7 +40,6 @@ public:
                                  const QString& displaySchedule);
 
     AlarmOps::ViewModels::MenuBarViewModel* ViewModel() const { return _viewModel.get(); }
-    QObject* ViewModelObject() const;
     QString NextAlarmTextShown() const { return m_nextAlarmText; }
     static QUrl IconsFolder();
 

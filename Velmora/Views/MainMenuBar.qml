@@ -24,7 +24,7 @@ MainMenuBarBase {
         property bool showLabel: true
         readonly property bool active: styleName.indexOf("InActive") < 0 && styleName.length > 0
         implicitHeight: 48
-        implicitWidth: contentRow.implicitWidth + 24
+        implicitWidth: contentItem.implicitWidth + 24
         hoverEnabled: true
         Accessible.name: text
         onClicked: root.MenubarButton_OnClick(nav)
@@ -38,10 +38,9 @@ MainMenuBarBase {
             }
         }
         contentItem: Item {
-            implicitWidth: contentRow.implicitWidth
-            implicitHeight: contentRow.implicitHeight
+            implicitWidth: children[0].implicitWidth
+            implicitHeight: children[0].implicitHeight
             Row {
-                id: contentRow
                 anchors.centerIn: parent
                 spacing: 8
                 Image {

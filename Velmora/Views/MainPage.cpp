@@ -1,4 +1,5 @@
 #include "Velmora/Views/MainPage.h"
+#include "Platform/Log.h"
 #include "Velmora/App.h"
 
 #include "AlarmOps/G.h"
@@ -148,6 +149,7 @@ QCoro::Task<> MainPage::StartApp(bool isRestart)
         }
     } catch (...) {
         // An error ends the start; the steps already done stay done.
+        qCWarning(Platform::Log::Shell(), "Start of the main page stopped at a failed step");
     }
     if (self) emit StartAppFinished(isRestart);
 }
@@ -165,6 +167,7 @@ void MainPage::StopApp()
         // Today's remaining alarms become scheduled notifications while the window is away.
         AlarmsStartToasts();
     } catch (...) {
+        qCWarning(Platform::Log::Shell(), "Stop of the main page stopped at a failed step");
     }
     emit AppStopped();
 }
@@ -201,6 +204,7 @@ QCoro::Task<> MainPage::reloadWeather(bool force)
     try {
         co_await menuBar().ReloadWeather(force);
     } catch (...) {
+        qCWarning(Platform::Log::Shell(), "Reloading the weather failed");
     }
 }
 
@@ -220,6 +224,7 @@ QCoro::Task<> MainPage::firstSlideshowStep()
         if (QObject* img = Element(QStringLiteral("ImgBgnd1"))) img->setProperty("source", image.Image);
         _currentBgnd = CurrentBgnd::Image1;
     } catch (...) {
+        qCWarning(Platform::Log::Shell(), "Loading the first theme picture failed");
     }
     if (self) _isImageLoading = false;
 }
@@ -241,6 +246,7 @@ QCoro::Task<> MainPage::ChangeBgndImage()
         if (!self) co_return;
         _currentImage = next;
     } catch (...) {
+        qCWarning(Platform::Log::Shell(), "Loading the next theme picture failed");
         if (self) _isImageLoading = false;
         co_return;
     }
@@ -345,6 +351,7 @@ QString MainPage::RateAppUrl()
             if (auto v = LocalSettings::Current().Lookup(kRateAppUrlKey); v && v->GetType() == PropertyValue::Type::String)
                 url = v->GetString().trimmed();
         } catch (...) {
+            qCWarning(Platform::Log::Store(), "Reading the rating address failed");
         }
     }
     return Platform::Launcher::IsWebAddress(QUrl(url, QUrl::StrictMode)) ? url : QString();

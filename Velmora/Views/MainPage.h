@@ -144,7 +144,7 @@ public:
     // ---- Media player (MainPage_Player.cpp) ---------------------
     QCoro::Task<> InitializePlayer();
     QCoro::Task<> ExitSleepMode();
-    void ShowPlayerCommandBar();
+    Q_INVOKABLE void ShowPlayerCommandBar();
 
     // ---- Home location (MainPage_HomeLocation.cpp) -------
     // Shows the home-location dialog and waits until it is closed.

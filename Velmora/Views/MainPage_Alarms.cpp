@@ -6,6 +6,8 @@
 #include "AlarmOps/Interfaces/Animations.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "Platform/Clock.h"
+#include "Platform/Log.h"
+#include "Platform/OccurrenceLedger.h"
 #include "Velmora/Views/AlarmPopup.h"
 
 #include <QPropertyAnimation>
@@ -21,7 +23,6 @@ qint64 instantMinute(const QDateTime& t)
     const qint64 ms = t.toMSecsSinceEpoch();
     return ms >= 0 ? ms / 60000 : (ms - 59999) / 60000;
 }
-qint64 wallMinute(const QDateTime& t) { return t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute(); }
 } // namespace
 
 QQuickItem* MainPage::alarmPopupGrid() const { return qobject_cast<QQuickItem*>(Element(QStringLiteral("AlarmPopupGrid"))); }
@@ -43,30 +44,39 @@ void MainPage::AlarmsMainTimerTick()
 
 void MainPage::MinuteElapsed_CheckAlarms()
 {
-    const QDateTime now = Platform::Clock::Current().Now();
-    const qint64 minute = instantMinute(now);
-    if (minute == _lastAlarmCheckMinute) return;
-    _lastAlarmCheckMinute = minute;
-    const QDateTime since = _lastAlarmCheck;
-    if (!_lastAlarmCheck.isValid() || wallMinute(now) > wallMinute(_lastAlarmCheck)) _lastAlarmCheck = now;
+    // A timer callback: a storage error is logged here and the next minute tries again.
+    Platform::Log::Guard(Platform::Log::Alarm(), "Minute check", [this] {
+        const QDateTime now = Platform::Clock::Current().Now();
+        const qint64 minute = instantMinute(now);
+        if (minute == _lastAlarmCheckMinute) return;
+        _lastAlarmCheckMinute = minute;
+        const QDateTime since = _lastAlarmCheck;
+        // By the instant: a clock set back leaves the mark ahead, so only the current minute is
+        // looked at until time passes it (the ledger keeps rung occurrences from ringing again).
+        if (!_lastAlarmCheck.isValid() || now > _lastAlarmCheck) _lastAlarmCheck = now;
 
-    if (G::Prefs && !G::Prefs->AllAlarmsDisabled) {
-        const QList<Alarm> due = AlarmClockOps::GetAlarmsDueSince(since);
-        if (_alarmsThisMinute && !_alarmsThisMinute->isEmpty())
-            _alarmsThisMinute->append(due);
-        else
-            _alarmsThisMinute = due;
-        if (!_alarmsThisMinute->isEmpty()) InitializeAndShowAlarm();
-        AlarmClockOps::DeleteStaleSnoozedAlarms();
-        G::NextAlarm = AlarmsNextForDisplay();
-        menuBar().ShowNextAlarm();
-        if (G::IsInSleepMode) SleepClockShowNextAlarm();
-    }
-    // Withdrawing the scheduled toasts walks every alarm: it runs right after this tick, so a
-    // ringing screen is drawn and heard first.
-    QPointer<MainPage> self(this);
-    QMetaObject::invokeMethod(
-        this, [self] { if (self) self->AlarmsStopToasts(); }, Qt::QueuedConnection);
+        if (G::Prefs && !G::Prefs->AllAlarmsDisabled) {
+            const QList<Alarm> due = AlarmClockOps::GetAlarmsDueSince(since);
+            if (_alarmsThisMinute && !_alarmsThisMinute->isEmpty())
+                _alarmsThisMinute->append(due);
+            else
+                _alarmsThisMinute = due;
+            if (!_alarmsThisMinute->isEmpty()) InitializeAndShowAlarm();
+            AlarmClockOps::DeleteStaleSnoozedAlarms();
+            G::NextAlarm = AlarmsNextForDisplay();
+            menuBar().ShowNextAlarm();
+            if (G::IsInSleepMode) SleepClockShowNextAlarm();
+        }
+        // Withdrawing the scheduled toasts walks every alarm: it runs right after this tick, so a
+        // ringing screen is drawn and heard first.
+        QPointer<MainPage> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self) Platform::Log::Guard(Platform::Log::Alarm(), "Withdrawing alarm toasts", [&] { self->AlarmsStopToasts(); });
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void MainPage::AlarmsDeleteStaleSnoozed() { AlarmClockOps::DeleteStaleSnoozedAlarms(); }
@@ -91,7 +101,23 @@ std::shared_ptr<Alarm> MainPage::AlarmsNextForDisplay()
 void MainPage::InitializeAndShowAlarm()
 {
     if (!_alarmsThisMinute || _alarmsThisMinute->isEmpty()) return;
-    const Alarm alarm = _alarmsThisMinute->takeFirst();
+    // Each occurrence rings once, whichever process rings it: one the agent rang while the
+    // window was away (its notification rings on) or that rang before the clock was set back is
+    // passed over.
+    std::optional<Alarm> next;
+    while (!next && !_alarmsThisMinute->isEmpty()) {
+        const Alarm candidate = _alarmsThisMinute->takeFirst();
+        const auto o = AlarmClockOps::GetRingingOccurrence(candidate);
+        const qint64 nowMs = Platform::Clock::Current().Now().toMSecsSinceEpoch();
+        bool fresh = true;
+        // A ledger that cannot be written (a busy store) must not keep the alarm from ringing.
+        Platform::Log::Guard(Platform::Log::Alarm(), "Marking an alarm rung", [&] {
+            fresh = !o || Platform::OccurrenceLedger::TryMarkRung(*o, nowMs, QStringLiteral("app"));
+        });
+        if (fresh) next = candidate;
+    }
+    if (!next) return;
+    const Alarm alarm = *next;
     QQmlEngine* engine = qmlEngine(this);
     if (!engine) return;
     AlarmPopup* popup = AlarmPopup::Create(engine, alarm);
@@ -133,13 +159,13 @@ void MainPage::HideAlarmPopup()
 void MainPage::onAlarmPopupSnoozed(const Alarm& alarm)
 {
     HideAlarmPopup();
-    SnoozeAlarm(alarm);
+    Platform::Log::Guard(Platform::Log::Alarm(), "Snooze", [&] { SnoozeAlarm(alarm); });
 }
 
 void MainPage::onAlarmPopupDismissed(const Alarm& alarm)
 {
     HideAlarmPopup();
-    DismissAlarm(alarm);
+    Platform::Log::Guard(Platform::Log::Alarm(), "Dismiss", [&] { DismissAlarm(alarm); });
 }
 
 QCoro::Task<> MainPage::SnoozeAlarm(Alarm alarm)

@@ -8,6 +8,7 @@
 #include "Platform/ResourceLoader.h"
 #include "Velmora/App.h"
 #include "Velmora/Views/MainPage.h"
+#include "Platform/Log.h"
 
 #include <exception>
 
@@ -89,7 +90,8 @@ QCoro::Task<> MainPage::RequestPermissionAndStartBgndTasks()
             MainPageBgndTasks::RegisterAll();
             break;
         }
-    } catch (const std::exception&) {
-        // Any failure here is ignored.
+    } catch (const std::exception& e) {
+        // The start goes on without the registrations.
+        qCWarning(Platform::Log::Shell(), "Registering the background tasks failed: %s", e.what());
     }
 }

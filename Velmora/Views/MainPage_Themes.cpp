@@ -1,6 +1,7 @@
 // The theme catalogue behind the main page's slideshow: a plain reader of the built-in theme
 // folders and of the user themes under "Themes".
 #include "Velmora/Views/MainPage.h"
+#include "Platform/Log.h"
 
 #include "AlarmOps/Models/C.h"
 #include "Helpers/FileManager.h"
@@ -37,6 +38,7 @@ public:
             }
             co_return Helpers::FileManager::GetFileNamesListAsync(C::ThemesFolder, theme);
         } catch (...) {
+            qCWarning(Platform::Log::Shell(), "Listing the pictures of theme %s failed", qPrintable(theme));
             co_return std::nullopt;
         }
     }
@@ -61,6 +63,7 @@ private:
         try {
             return Helpers::FileManager::GetFolderNamesListAsync(C::ThemesFolder, QString()).contains(theme);
         } catch (...) {
+            qCWarning(Platform::Log::Shell(), "Listing the theme folders failed");
             return false;
         }
     }

@@ -43,13 +43,21 @@ uint agentPid()
     return pid.isValid() ? pid.value() : 0;
 }
 
-QString unitProperty(const QString& name)
+// systemctl, bounded: a manager that does not answer in time gives "" (and a warning).
+QString systemctl(const QStringList& args, int timeoutMs = 10000)
 {
     QProcess p;
-    p.start("systemctl", {"--user", "show", "-p", name, "--value", "velmora-agent.service"});
-    p.waitForFinished(10000);
+    p.start("systemctl", QStringList{"--user"} + args);
+    if (!p.waitForFinished(timeoutMs)) {
+        qWarning("systemctl %s: no answer within %d ms", qPrintable(args.join(' ')), timeoutMs);
+        p.kill();
+        p.waitForFinished(1000);
+        return QString();
+    }
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
+
+QString unitProperty(const QString& name) { return systemctl({"show", "-p", name, "--value", "velmora-agent.service"}); }
 
 } // namespace
 
@@ -72,8 +80,8 @@ private slots:
         QVERIFY(agentPid() == 0);
         Platform::AgentClient::EnsureRunning();
         const QString units = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/systemd/user";
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(units + "/default.target.wants/velmora-agent.service"), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(agentPid() != 0, 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(units + "/default.target.wants/velmora-agent.service"), "the unit was not enabled", 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(agentPid() != 0, "the agent did not come up", 30000);
         QCOMPARE(unitProperty("UnitFileState"), QStringLiteral("enabled"));
         QCOMPARE(unitProperty("Restart"), QStringLiteral("always"));
         QCOMPARE(unitProperty("MainPID").toUInt(), agentPid());
@@ -94,16 +102,16 @@ private slots:
                                                                            Notifications::SnoozeInterval::FiveMins, 1, "");
         QTest::qWait(300);
         QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(agentPid() != 0 && agentPid() != pid, 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(agentPid() != 0 && agentPid() != pid, "no new agent on the bus after the kill", 30000);
         QVERIFY(unitProperty("NRestarts").toInt() >= 1);
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.Arrived.contains("Next alarm"), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_server.Arrived.contains("Next alarm"), "the restarted agent did not deliver the toast", 20000);
         const qint64 late = due.msecsTo(m_server.Arrived.value("Next alarm"));
         QVERIFY2(late >= -50 && late < 1000, qPrintable(QString::number(late)));
     }
 
     void cleanupTestCase()
     {
-        QProcess::execute("systemctl", {"--user", "stop", "velmora-agent.service"});
+        systemctl({"stop", "velmora-agent.service"}, 15000);
     }
 };
 

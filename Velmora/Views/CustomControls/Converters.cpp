@@ -1,5 +1,6 @@
 #include "Velmora/Views/CustomControls/Converters.h"
 #include "Helpers/Converters/ValueConverters.h"
+#include "Platform/Log.h"
 
 #include <QJSValue>
 
@@ -21,7 +22,8 @@ QVariant run(const IValueConverter& c, const QVariant& value, bool back = false)
         if (out.metaType() == QMetaType::fromType<Visibility>()) return out.value<Visibility>() == Visibility::Visible;
         if (out.metaType() == QMetaType::fromType<TimeSpan>()) return TimeSpanToString(out.value<TimeSpan>());
         return out;
-    } catch (const Platform::PlatformError&) {
+    } catch (const Platform::PlatformError& e) {
+        qCWarning(Platform::Log::Shell(), "Value converter: %s", e.what());
         return {};
     }
 }

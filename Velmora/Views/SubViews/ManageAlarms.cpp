@@ -11,6 +11,7 @@
 #include "Velmora/App.h"
 #include "Velmora/Views/CustomControls/SubViewHeader.h"
 #include "Velmora/Views/SubViews/Modals/AddEditAlarm.h"
+#include "Platform/Log.h"
 
 #include <QCoroDBusPendingCall>
 #include <QColor>
@@ -258,7 +259,8 @@ QCoro::Task<> ManageAlarms::CheckStatusAndRequestAlarmAccess()
             // installed and answers; it cannot wake a suspended machine.
             const bool reachable = co_await agentAnswers();
             status = reachable ? AlarmAccessStatus::AllowedWithoutWakeupCapability : AlarmAccessStatus::Denied;
-        } catch (...) {
+        } catch (const std::exception& e) {
+            qCWarning(Platform::Log::Agent(), "Checking the agent failed: %s", e.what());
             failed = true;
         }
     }

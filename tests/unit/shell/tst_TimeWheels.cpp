@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QWheelEvent>
+#include <optional>
 
 using namespace AlarmViewsTest;
 using Velmora::Views::SubViews::Modals::AddEditAlarm;
@@ -123,9 +124,18 @@ class TestTimeWheels : public QObject {
         QTest::mouseClick(&w->window, Qt::LeftButton, Qt::NoModifier, centreOf(t) + QPoint(0, int(t->height() / 3)));
     }
 
+    // Saves and reads back the stored time; a save that does not end within 10 s gives no time.
     QTime savedTime()
     {
-        if (!QCoro::waitFor(e->SaveAsync())) return {};
+        auto saved = std::make_shared<std::optional<bool>>();
+        [](AddEditAlarm* editor, std::shared_ptr<std::optional<bool>> result) -> QCoro::Task<> {
+            *result = co_await editor->SaveAsync();
+        }(e, saved);
+        if (!QTest::qWaitFor([&] { return saved->has_value(); }, 10000)) {
+            qWarning("the save did not end within 10 s");
+            return {};
+        }
+        if (!**saved) return {};
         const auto stored = AlarmClockOps::GetAlarmById(e->WorkingAlarm().AlarmId);
         return stored ? stored->TimeOfDay.time() : QTime();
     }
@@ -159,8 +169,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w->window));
         e = AddEditAlarm::Create(w->host.get(), QString(), false, QDateTime());
         QVERIFY(e);
-        QVERIFY(QTest::qWaitFor([&] { return e->IsSetupDone(); }, 10000));
-        QVERIFY(settle());
+        QVERIFY2(QTest::qWaitFor([&] { return e->IsSetupDone(); }, 10000), "the editor did not finish its set-up within 10 s");
+        QVERIFY2(settle(), "the wheels did not come to rest within 10 s");
         QCOMPARE(shownTime(), QTime(8, 5));   // now plus five minutes
 
         QQuickItem* hour = wheel("AnTimePickerHour");
@@ -169,39 +179,39 @@ private slots:
         QCOMPARE(amPm->isVisible(), twelveHour);
         if (how == "slow drag" || how == "all of them") {
             drag(minute, -70, 14, 30);
-            QVERIFY(settle());
+            QVERIFY2(settle(), "the wheels did not come to rest within 10 s");
             drag(hour, -40, 8, 30);
         }
         if (how == "fast flick" || how == "all of them") {
             drag(minute, -90, 6, 8);
-            QVERIFY(settle());
+            QVERIFY2(settle(), "the wheels did not come to rest within 10 s");
             drag(hour, 60, 6, 8);
         }
         if (how == "drag back" || how == "all of them") {
             drag(minute, -80, 8, 20);
-            QVERIFY(settle());
+            QVERIFY2(settle(), "the wheels did not come to rest within 10 s");
             drag(minute, 50, 8, 20);
         }
         if (how == "wheel" || how == "all of them") {
             wheelTurn(minute, -3);
-            QVERIFY(settle());
+            QVERIFY2(settle(), "the wheels did not come to rest within 10 s");
             wheelTurn(hour, 2);
         }
         if (how == "keys" || how == "all of them") {
             keys(minute, Qt::Key_Down, 4);
-            QVERIFY(settle());
+            QVERIFY2(settle(), "the wheels did not come to rest within 10 s");
             keys(hour, Qt::Key_Up, 3);
         }
         if (how == "tap" || how == "all of them") {
             tapBelow(minute);
-            QVERIFY(settle());
+            QVERIFY2(settle(), "the wheels did not come to rest within 10 s");
             tapBelow(hour);
         }
         if (twelveHour && how == "all of them") {
-            QVERIFY(settle());
+            QVERIFY2(settle(), "the wheels did not come to rest within 10 s");
             drag(amPm, -40, 8, 30);
         }
-        QVERIFY(settle());
+        QVERIFY2(settle(), "the wheels did not come to rest within 10 s");
         const QTime shown = shownTime();
         QVERIFY(shown.isValid());
         if (how != "tap") QVERIFY2(shown != QTime(8, 5), "the wheels did not move");

@@ -1,4 +1,6 @@
 #include "Velmora/Views/SubViews/Modals/AddEditAlarm.h"
+#include "AlarmCore/AlarmTime.h"
+#include "Platform/Log.h"
 
 #include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/AlarmToastOps.h"
@@ -249,7 +251,7 @@ QCoro::Task<> AddEditAlarm::SetupAlarm()
         _alarm.RadioStationId = 0;
         if (_isNewCalendarEvent) {
             _alarm.RecurrenceType = AlarmRecurrenceType::OneTime;
-            _alarm.TimeOfDay = QDateTime(_newCalendarEventDate.date(), QTime(now.time().hour(), now.time().minute(), 0));
+            _alarm.TimeOfDay = AlarmCore::WallDateTime(_newCalendarEventDate.date(), QTime(now.time().hour(), now.time().minute(), 0));
         } else {
             _alarm.RecurrenceType = AlarmRecurrenceType::Repeating;
             _alarm.TimeOfDay = now.addSecs(5 * 60);
@@ -337,7 +339,8 @@ QCoro::Task<> AddEditAlarm::SetAlarmSoundOptions()
             setProp("TbSoundFileName", "text", _alarm.AlarmSoundFileName);
             try {
                 _soundFile = Helpers::FileManager::GetFileAsync(C::AlarmsFolder, QString(), _alarm.AlarmSoundFileName);
-            } catch (const Platform::PlatformError&) {
+            } catch (const Platform::PlatformError& e) {
+                qCWarning(Platform::Log::Alarm(), "Alarm sound %s: %s", qPrintable(_alarm.AlarmSoundFileName), e.what());
                 _soundFile.reset();
             }
         } else {
@@ -379,7 +382,7 @@ void AddEditAlarm::SetAlarmSchedule()
 void AddEditAlarm::SetOneTimeDateForAlarm(const QDate& day)
 {
     const QTime t = _alarm.TimeOfDay.time();
-    _alarm.TimeOfDay = QDateTime(day, QTime(t.hour(), t.minute(), 0));
+    _alarm.TimeOfDay = AlarmCore::WallDateTime(day, QTime(t.hour(), t.minute(), 0));
     if (QObject* picker = el("AlarmCalendarDatePicker"))
         QMetaObject::invokeMethod(picker, "setDate", Q_ARG(QVariant, day.year()), Q_ARG(QVariant, day.month()),
                                   Q_ARG(QVariant, day.day()));
@@ -516,13 +519,15 @@ QCoro::Task<> AddEditAlarm::PlaySoundAsync()
             if (!_soundFile && !_alarm.AlarmSoundFileName.isEmpty()) {
                 try {
                     _soundFile = Helpers::StorageFile{AlarmClockOps::GetCustomAlarmMusicFile(_alarm.AlarmSoundFileName)};
-                } catch (const Platform::PlatformError&) {
+                } catch (const Platform::PlatformError& e) {
+                    qCWarning(Platform::Log::Alarm(), "Alarm sound %s: %s", qPrintable(_alarm.AlarmSoundFileName), e.what());
                     _soundFile.reset();
                 }
             }
             if (_soundFile) source = QUrl::fromLocalFile(_soundFile->Path);
         }
-    } catch (const Platform::PlatformError&) {
+    } catch (const Platform::PlatformError& e) {
+        qCWarning(Platform::Log::Audio(), "Sound preview: %s", e.what());
         source.clear();
     }
     if (source.isEmpty()) {
@@ -663,14 +668,15 @@ QCoro::Task<bool> AddEditAlarm::SaveAsync()
     if (QObject* wheels = el("AnTimePicker")) QMetaObject::invokeMethod(wheels, "commit");
     const QTime picked(prop("AnTimePicker", "hour").toInt(), prop("AnTimePicker", "minute").toInt(), 0);
 
-    // 1. Time and date.
+    // 1. Time and date: the wall time picked, also one the clocks skip that day (it rings at the
+    // first minute after the gap).
     if (isChecked("RbRecurring")) {
-        _alarm.TimeOfDay = QDateTime(now.date(), picked);
+        _alarm.TimeOfDay = AlarmCore::WallDateTime(now.date(), picked);
         _alarm.RecurrenceType = AlarmRecurrenceType::Repeating;
     } else if (isChecked("RbOneTime")) {
         const auto day = datePickerDate();
         if (day) {
-            _alarm.TimeOfDay = QDateTime(*day, picked);
+            _alarm.TimeOfDay = AlarmCore::WallDateTime(*day, picked);
             _alarm.RecurrenceType = AlarmRecurrenceType::OneTime;
         }
         if (!day || !(_alarm.TimeOfDay > now)) {
@@ -755,7 +761,8 @@ QCoro::Task<bool> AddEditAlarm::SaveAsync()
             AlarmClockOps::CreateAlarm(_alarm, _imageByteArray, AlarmType::Regular, false);
         else
             AlarmClockOps::UpdateAlarm(_alarm, _imageByteArray, AlarmType::Regular);
-    } catch (const Platform::PlatformError&) {
+    } catch (const Platform::PlatformError& e) {
+        qCWarning(Platform::Log::Alarm(), "Saving the alarm failed: %s", e.what());
         stored = false;
     }
     if (!stored) {

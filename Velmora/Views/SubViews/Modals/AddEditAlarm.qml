@@ -70,6 +70,7 @@ AddEditAlarmBase {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     delegate: Label {
+                        id: dayCell
                         readonly property bool selectable: new Date(model.year, model.month, model.day) >=
                             new Date(picker.minimumDate.getFullYear(), picker.minimumDate.getMonth(), picker.minimumDate.getDate())
                         readonly property bool chosen: picker.hasDate && picker.year === model.year
@@ -79,7 +80,7 @@ AddEditAlarmBase {
                         verticalAlignment: Text.AlignVCenter
                         opacity: model.month === monthGrid.month ? (selectable ? 1 : 0.35) : 0.2
                         color: chosen ? "black" : "white"
-                        background: Rectangle { color: chosen ? "#7FBA00" : (model.today ? "#2D5F8B" : "transparent"); radius: 2 }
+                        background: Rectangle { color: dayCell.chosen ? "#7FBA00" : (model.today ? "#2D5F8B" : "transparent"); radius: 2 }
                         TapHandler {
                             enabled: parent.selectable
                             onTapped: { picker.setDate(model.year, model.month + 1, model.day); datePopup.close() }
