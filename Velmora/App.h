@@ -64,6 +64,9 @@ public:
     // Returns once the first frame is swapped, or the window goes away before one (at once
     // without an app window, or after 3 s).
     static QCoro::Task<> WhenFirstFrameSwapped();
+    // The window goes away before its first frame: a first start waiting for it goes on now,
+    // before the page stops.
+    static void EndFirstFrameWait() { if (s_current) s_current->endFirstFrameWait(); }
     // Names a start-up step as it runs (debug log "velmora.shell"; StartStep signal for tests).
     static void TraceStartStep(const char* step);
 

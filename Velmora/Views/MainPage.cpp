@@ -86,6 +86,7 @@ void MainPage::MainPage_Loaded()
 void MainPage::Current_VisibilityChanged(QWindow::Visibility visibility)
 {
     if (visibility == QWindow::Hidden || visibility == QWindow::Minimized) {
+        App::EndFirstFrameWait();
         if (!_stopped) StopApp();
         return;
     }

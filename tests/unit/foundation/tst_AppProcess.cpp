@@ -215,7 +215,9 @@ private slots:
         QCOMPARE(prefs->GetComposite().Keys(), kTableKeys.mid(0, 44));
         QVERIFY(QDir(root.Path() + "/LocalState/Alarms").exists());
         QVERIFY(QDir(root.Path() + "/LocalState/Themes").exists());
-        QCOMPARE(root.Lookup("PopupCount")->GetInt32(), 1);   // the page had started
+        const auto popupCount = root.Lookup("PopupCount");
+        QVERIFY2(popupCount.has_value(), "the page's first start did not finish");
+        QCOMPARE(popupCount->GetInt32(), 1);   // the page had started
 #endif
     }
 
