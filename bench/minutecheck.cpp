@@ -4,21 +4,15 @@
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "Platform/Clock.h"
+#include "MainPageHost.h"
 #include "TestSupport.h"
 
-#include "AlarmOps/Interfaces/IMainMenuBar.h"
-#include "AlarmOps/Interfaces/IThemeSource.h"
-#include "AlarmOps/PreferenceOps.h"
 #include "Platform/LightSensor.h"
 #include "Platform/MediaElement.h"
-#include "Velmora/App.h"
 #include "Velmora/Views/AlarmPopup.h"
 #include "Velmora/Views/MainPage.h"
 
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -49,46 +43,15 @@ void fillStore(int count, const QDate& day)
     }
 }
 
-class NoThemes final : public AlarmOps::Interfaces::IThemeSource {
-public:
-    QCoro::Task<bool> ThemeExists(const QString&) override { co_return false; }
-    QCoro::Task<std::optional<QStringList>> GetThemeImageNames(const QString&) override { co_return std::nullopt; }
-    QCoro::Task<AlarmOps::Interfaces::ThemeImageRef> GetNextThemeImage(const QString&, const QStringList&, const QString&) override
-    {
-        co_return AlarmOps::Interfaces::ThemeImageRef{};
-    }
-};
-class QuietMenuBar final : public AlarmOps::Interfaces::IMainMenuBar {
-public:
-    QCoro::Task<> ReloadWeather(bool) override { co_return; }
-    void ShowNextAlarm() override {}
-};
-
 // From the tick that crosses the minute to the ringing screen shown, and to its sound playing.
 void ringLatency(QList<double>& added, QList<double>& shown, QList<double>& playing)
 {
-    G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
-    G::Prefs->HomeCity = QStringLiteral("Berlin");
-    G::Prefs->HomeCountryCode = QStringLiteral("DE");
-    G::Prefs->HomeTimeZoneId = QStringLiteral("Europe/Berlin");
-    App::ClockStarted = false;
+    TestSupport::ResetMainPageState();
     const QDate day(2026, 5, 5);
     TestSupport::ScopedManualClock clock(QDateTime(day, QTime(8, 0, 58)));
-    NoThemes themes;
-    QuietMenuBar menu;
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Velmora/Views/MainPage.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    auto* page = qobject_cast<MainPage*>(root.get());
+    TestSupport::MainPageHost host;
+    MainPage* page = host.page;
     if (!page) return;
-    page->SetThemeSourceForTesting(&themes);
-    page->SetMenuBarForTesting(&menu);
-    QQuickWindow window;
-    window.resize(400, 700);
-    page->setParentItem(window.contentItem());
-    window.show();
-    page->MainPage_Loaded();
     for (int i = 0; i < 10; ++i) {
         Alarm a;
         a.IsOn = true;

@@ -3,19 +3,15 @@
 #include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"
-#include "AlarmOps/PreferenceOps.h"
 #include "Platform/Clock.h"
 #include "Platform/LightSensor.h"
 #include "Platform/LocalSettings.h"
 #include "Platform/MediaElement.h"
+#include "MainPageHost.h"
 #include "TestSupport.h"
-#include "Velmora/App.h"
 #include "Velmora/Views/AlarmPopup.h"
 #include "Velmora/Views/MainPage.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QtTest>
 
 using namespace AlarmOps::Interfaces;
@@ -27,70 +23,17 @@ using Platform::LocalSettings;
 namespace {
 const QDate kMonday(2026, 5, 4);
 
-class NoThemes final : public IThemeSource {
-public:
-    QCoro::Task<bool> ThemeExists(const QString&) override { co_return false; }
-    QCoro::Task<std::optional<QStringList>> GetThemeImageNames(const QString&) override { co_return std::nullopt; }
-    QCoro::Task<ThemeImageRef> GetNextThemeImage(const QString&, const QStringList&, const QString&) override
-    {
-        co_return ThemeImageRef{};
-    }
-};
-
-class FakeMenuBar final : public IMainMenuBar {
-public:
-    int ShowNextAlarmCalls = 0;
-    QStringList NextAlarms;
-    QCoro::Task<> ReloadWeather(bool) override { co_return; }
-    void ShowNextAlarm() override
-    {
-        ++ShowNextAlarmCalls;
-        NextAlarms << (G::NextAlarm ? G::NextAlarm->Title : QString("-"));
-    }
-};
-
-struct Page {
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QObject> object;
-    MainPage* page = nullptr;
-    NoThemes themes;
-    FakeMenuBar menu;
-
-    Page()
-    {
-        engine.addImportPath("qrc:/");
-        QQmlComponent component(&engine, QUrl("qrc:/Velmora/Views/MainPage.qml"));
-        object.reset(component.create());
-        if (!object) qWarning() << component.errors();
-        page = qobject_cast<MainPage*>(object.get());
-        if (!page) return;
-        page->SetThemeSourceForTesting(&themes);
-        page->SetMenuBarForTesting(&menu);
-        window.resize(400, 700);
-        page->setParentItem(window.contentItem());
-        window.show();
-    }
-    ~Page()
-    {
-        if (page && !page->IsStopped()) page->StopApp();
-    }
-    AlarmPopup* popup() const { return page->CurrentAlarmPopup(); }
+// Built before its loaded handler runs: each test runs it when its store is ready.
+struct Page : TestSupport::MainPageHost {
+    Page() : MainPageHost(NotLoaded) {}
 };
 
 void resetShared()
 {
-    G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
-    G::Prefs->HomeCity = "Berlin";
-    G::Prefs->HomeCountryCode = "DE";
-    G::Prefs->HomeTimeZoneId = "Europe/Berlin";
-    G::Prefs->FadeInAlarmVolume = true;
-    G::Prefs->AlarmFadeInDuration = 10;
-    G::Prefs->IsAutoDismissEnabled = false;
-    G::Prefs->AllAlarmsDisabled = false;
-    G::IsInSleepMode = false;
-    G::NextAlarm.reset();
-    App::ClockStarted = false;
+    TestSupport::ResetMainPageState([](AlarmOps::Models::Preferences& p) {
+        p.FadeInAlarmVolume = true;
+        p.AlarmFadeInDuration = 10;
+    });
 }
 
 void runUntil(Platform::ManualClock& clock, const QTime& end)

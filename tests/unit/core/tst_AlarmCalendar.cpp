@@ -9,23 +9,19 @@
 #include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"
-#include "AlarmOps/PreferenceOps.h"
 #include "BgndNotifications/Ops.h"
 #include "Platform/Clock.h"
 #include "Platform/LightSensor.h"
 #include "Platform/LocalSettings.h"
 #include "Platform/OccurrenceLedger.h"
 #include "Platform/ToastNotifier.h"
+#include "MainPageHost.h"
 #include "TestSupport.h"
-#include "Velmora/App.h"
 #include "Velmora/Views/AlarmPopup.h"
 #include "Velmora/Views/MainPage.h"
 #include "Velmora/Views/SubViews/Modals/AddEditAlarm.h"
 
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QtTest>
 #include <ctime>
 
@@ -37,64 +33,12 @@ using Platform::ToastDeliveryStore;
 
 namespace {
 
-class NoThemes final : public AlarmOps::Interfaces::IThemeSource {
-public:
-    QCoro::Task<bool> ThemeExists(const QString&) override { co_return false; }
-    QCoro::Task<std::optional<QStringList>> GetThemeImageNames(const QString&) override { co_return std::nullopt; }
-    QCoro::Task<AlarmOps::Interfaces::ThemeImageRef> GetNextThemeImage(const QString&, const QStringList&, const QString&) override
-    {
-        co_return AlarmOps::Interfaces::ThemeImageRef{};
-    }
-};
-
-class NoMenuBar final : public AlarmOps::Interfaces::IMainMenuBar {
-public:
-    QCoro::Task<> ReloadWeather(bool) override { co_return; }
-    void ShowNextAlarm() override {}
-};
-
 // The main page in an offscreen window: its one-second timer runs the minute check.
-struct Page {
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QObject> object;
-    MainPage* page = nullptr;
-    NoThemes themes;
-    NoMenuBar menu;
-
-    Page()
-    {
-        engine.addImportPath("qrc:/");
-        QQmlComponent component(&engine, QUrl("qrc:/Velmora/Views/MainPage.qml"));
-        object.reset(component.create());
-        page = qobject_cast<MainPage*>(object.get());
-        if (!page) return;
-        page->SetThemeSourceForTesting(&themes);
-        page->SetMenuBarForTesting(&menu);
-        window.resize(400, 700);
-        page->setParentItem(window.contentItem());
-        window.show();
-        page->MainPage_Loaded();
-    }
-    ~Page()
-    {
-        if (page && !page->IsStopped()) page->StopApp();
-    }
-    AlarmPopup* popup() const { return page->CurrentAlarmPopup(); }
-};
+using Page = TestSupport::MainPageHost;
 
 void resetShared()
 {
-    G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
-    G::Prefs->HomeCity = "Berlin";
-    G::Prefs->HomeCountryCode = "DE";
-    G::Prefs->HomeTimeZoneId = "Europe/Berlin";
-    G::Prefs->IsAutoDismissEnabled = false;
-    G::Prefs->AllAlarmsDisabled = false;
-    G::Prefs->Use12HourFormat = false;
-    G::IsInSleepMode = false;
-    G::NextAlarm.reset();
-    App::ClockStarted = false;
+    TestSupport::ResetMainPageState([](AlarmOps::Models::Preferences& p) { p.Use12HourFormat = false; });
 }
 
 // "2026-10-25T02:30+2": a wall time with its offset (hours), as a local date-time.
