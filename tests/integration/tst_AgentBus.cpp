@@ -7,6 +7,7 @@
 #include "Platform/TileUpdater.h"
 #include "Platform/BackgroundTask.h"
 #include "Velmora/Views/MainPage_BgndTasks.h"
+#include "FakeNotificationServer.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -23,56 +24,8 @@ using namespace Platform;
 
 namespace {
 
-struct NotifyCall {
-    uint Id;
-    QString Summary, Body;
-    QStringList Actions;
-    QVariantMap Hints;
-    int Timeout;
-};
-
-// Records Notify and CloseNotification calls; the test invokes actions through it.
-class FakeNotificationServer : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    QList<NotifyCall> Calls;
-    QList<uint> Closed;
-
-    void Invoke(uint id, const QString& key)
-    {
-        QDBusMessage s = QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
-        s << id << key;
-        QDBusConnection::sessionBus().send(s);
-    }
-
-public slots:
-    Q_SCRIPTABLE uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
-                             const QStringList& actions, const QVariantMap& hints, int timeout)
-    {
-        const uint id = ++m_next;
-        Calls.append({id, summary, body, actions, hints, timeout});
-        return id;
-    }
-    Q_SCRIPTABLE void CloseNotification(uint id)
-    {
-        Closed.append(id);
-        QDBusMessage s = QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications", "NotificationClosed");
-        s << id << 3u;
-        QDBusConnection::sessionBus().send(s);
-    }
-    Q_SCRIPTABLE QStringList GetCapabilities() { return {"actions", "body", "persistence"}; }
-    Q_SCRIPTABLE QString GetServerInformation(QString& vendor, QString& version, QString& spec)
-    {
-        vendor = "test";
-        version = "1";
-        spec = "1.2";
-        return "fake";
-    }
-
-private:
-    uint m_next = 0;
-};
+using TestSupport::FakeNotificationServer;
+using TestSupport::NotifyCall;
 
 QVariant agentProperty(const QString& name)
 {

@@ -5,60 +5,18 @@
 #include "Platform/AgentClient.h"
 #include "Platform/AppData.h"
 #include "Platform/ToastNotifier.h"
+#include "FakeNotificationServer.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusReply>
 #include <QDir>
 #include <QUrl>
 #include <QtTest>
 #include <csignal>
 
-namespace {
-
-struct NotifyCall {
-    uint Id;
-    QString Summary, Body;
-    QVariantMap Hints;
-};
-
-class FakeNotificationServer : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    bool Markup = false;
-    QList<NotifyCall> Calls;
-
-    void Invoke(uint id, const QString& key)
-    {
-        QDBusMessage s = QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
-        s << id << key;
-        QDBusConnection::sessionBus().send(s);
-    }
-
-public slots:
-    Q_SCRIPTABLE uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
-                             const QVariantMap& hints, int)
-    {
-        Calls.append({uint(Calls.size() + 1), summary, body, hints});
-        return uint(Calls.size());
-    }
-    Q_SCRIPTABLE void CloseNotification(uint id)
-    {
-        QDBusMessage s = QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications", "NotificationClosed");
-        s << id << 3u;
-        QDBusConnection::sessionBus().send(s);
-    }
-    Q_SCRIPTABLE QStringList GetCapabilities()
-    {
-        QStringList caps{"actions", "body", "persistence"};
-        if (Markup) caps << "body-markup";
-        return caps;
-    }
-};
-
-} // namespace
+using TestSupport::FakeNotificationServer;
+using TestSupport::NotifyCall;
 
 class TestNotificationText : public QObject {
     Q_OBJECT
