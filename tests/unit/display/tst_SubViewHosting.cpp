@@ -3,19 +3,14 @@
 #include "AlarmOps/G.h"
 #include "AlarmOps/Interfaces/SubViewBase.h"
 #include "AlarmOps/Models/C.h"
-#include "AlarmOps/PreferenceOps.h"
-#include "TestSupport.h"
-#include "Velmora/App.h"
+#include "AlarmOps/Models/Preferences.h"
+#include "SubViewHost.h"
 #include "Velmora/Views/Clocks/DigitalClockViewLed.h"
 #include "Velmora/Views/MainMenuBar.h"
 #include "Velmora/Views/MainPage.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace AlarmOps::Interfaces;
@@ -72,39 +67,19 @@ public:
 
 class TestSubViewHosting : public QObject {
     Q_OBJECT
-    QTemporaryDir views;
-    std::unique_ptr<TestSupport::TempDataDir> data;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QObject> object;
+    TestSupport::SubViewHost host;
     MainPage* page = nullptr;
     FakeMenuBar fakeBar;
     FakeThemes fakeThemes;
 
-    QUrl writeView(const QString& type)
-    {
-        const QString path = views.filePath(type + QStringLiteral(".qml"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write("import TestViews\n" + type.toUtf8() + " { anchors.fill: parent }\n");
-        return QUrl::fromLocalFile(path);
-    }
-    QList<QQuickItem*> children() const { return page->SubViewContainer()->childItems(); }
+    QUrl writeView(const QString& type) { return host.WriteView(QStringLiteral("TestViews"), type); }
+    QList<QQuickItem*> children() const { return host.Children(); }
     template <class T> T* only() const
     {
         const auto c = children();
         return c.size() == 1 ? qobject_cast<T*>(c.first()) : nullptr;
     }
-    // Waits until the switch has finished: one view, fully faded in, current.
-    bool settled(MainPage::SubViewType type)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                return children().size() == 1 && page->CurrentSubViewType() == type && children().first()->opacity() == 1.0
-                    && page->CurrentSubView() == dynamic_cast<ISubView*>(children().first());
-            },
-            10000);
-    }
+    bool settled(MainPage::SubViewType type) { return host.Settled(type); }
 
 private slots:
     void initTestCase()
@@ -126,33 +101,16 @@ private slots:
 
     void init()
     {
-        data = std::make_unique<TestSupport::TempDataDir>();
-        G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
-        App::ClockStarted = true; // the page's start-up is not under test here
         fakeBar.Reloads.clear();
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(800, 600);
-        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/Velmora/Views/MainPage.qml")));
-        object.reset(component.create());
-        page = qobject_cast<MainPage*>(object.get());
-        QVERIFY2(page, qPrintable(component.errorString()));
-        page->setParentItem(window->contentItem());
-        page->setSize(window->size());
-        page->SetMenuBarForTesting(&fakeBar);
-        page->SetThemeSourceForTesting(&fakeThemes);
-        window->show();
+        const QString error = host.Start(&fakeBar, &fakeThemes);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        page = host.Page();
         page->LoadMainClock(false);
         QVERIFY(settled(MainPage::SubViewType::ClockView));
     }
     void cleanup()
     {
-        object.reset();
-        window.reset();
-        engine.reset();
-        data.reset();
-        App::ClockStarted = false;
+        host.Stop();
     }
 
     void firstClockShownDirectly()
@@ -261,7 +219,7 @@ private slots:
     {
         page->LoadView(MainPage::SubViewType::Settings);
         QVERIFY(settled(MainPage::SubViewType::Settings));
-        QTest::mouseClick(window.get(), Qt::BackButton, Qt::NoModifier, QPoint(400, 300));
+        QTest::mouseClick(host.Window(), Qt::BackButton, Qt::NoModifier, QPoint(400, 300));
         QVERIFY(settled(MainPage::SubViewType::ClockView));
     }
 

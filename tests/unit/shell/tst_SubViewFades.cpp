@@ -1,17 +1,10 @@
 // Back requests and Ctrl+S while the main page switches views: during the old view's fade-out,
 // during the new view's fade-in (the old one is gone by then) and during both. The page must
 // never reach a view that has left its container.
-#include "AlarmOps/G.h"
 #include "AlarmOps/Interfaces/SubViewBase.h"
-#include "AlarmOps/PreferenceOps.h"
-#include "TestSupport.h"
-#include "Velmora/App.h"
+#include "SubViewHost.h"
 #include "Velmora/Views/MainPage.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -52,22 +45,11 @@ class FadeAlarmsView : public FadeView { Q_OBJECT };
 
 class TestSubViewFades : public QObject {
     Q_OBJECT
-    QTemporaryDir views;
-    std::unique_ptr<TestSupport::TempDataDir> data;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QObject> object;
+    TestSupport::SubViewHost host;
     MainPage* page = nullptr;
 
-    QUrl writeView(const QString& type)
-    {
-        const QString path = views.filePath(type + QStringLiteral(".qml"));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-        f.write("import FadeViews\n" + type.toUtf8() + " { anchors.fill: parent }\n");
-        return QUrl::fromLocalFile(path);
-    }
-    QList<QQuickItem*> children() const { return page->SubViewContainer()->childItems(); }
+    QUrl writeView(const QString& type) { return host.WriteView(QStringLiteral("FadeViews"), type); }
+    QList<QQuickItem*> children() const { return host.Children(); }
     // Compares addresses only: the current view may be gone, so it is never dereferenced here.
     bool currentIsChildOrNone() const
     {
@@ -77,15 +59,7 @@ class TestSubViewFades : public QObject {
             if (dynamic_cast<ISubView*>(child) == current) return true;
         return false;
     }
-    bool settled(MainPage::SubViewType type)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                return children().size() == 1 && page->CurrentSubViewType() == type && children().first()->opacity() == 1.0
-                    && page->CurrentSubView() == dynamic_cast<ISubView*>(children().first());
-            },
-            10000);
-    }
+    bool settled(MainPage::SubViewType type) { return host.Settled(type); }
     // The view after `old` is fading in (`old` has left the container and is deleted).
     bool fadingIn(QQuickItem* old)
     {
@@ -105,10 +79,10 @@ class TestSubViewFades : public QObject {
     void press(Trigger t)
     {
         switch (t) {
-        case AltLeft: QTest::keyClick(window.get(), Qt::Key_Left, Qt::AltModifier); break;
-        case BackKey: QTest::keyClick(window.get(), Qt::Key_Back); break;
-        case MouseBack: QTest::mouseClick(window.get(), Qt::BackButton, Qt::NoModifier, QPoint(400, 300)); break;
-        case CtrlS: QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); break;
+        case AltLeft: QTest::keyClick(host.Window(), Qt::Key_Left, Qt::AltModifier); break;
+        case BackKey: QTest::keyClick(host.Window(), Qt::Key_Back); break;
+        case MouseBack: QTest::mouseClick(host.Window(), Qt::BackButton, Qt::NoModifier, QPoint(400, 300)); break;
+        case CtrlS: QTest::keyClick(host.Window(), Qt::Key_S, Qt::ControlModifier); break;
         }
     }
 
@@ -130,22 +104,11 @@ private slots:
 
     void init()
     {
-        data = std::make_unique<TestSupport::TempDataDir>();
-        G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
-        App::ClockStarted = true; // the page's start-up is not under test here
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(800, 600);
-        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/Velmora/Views/MainPage.qml")));
-        object.reset(component.create());
-        page = qobject_cast<MainPage*>(object.get());
-        QVERIFY2(page, qPrintable(component.errorString()));
-        page->setParentItem(window->contentItem());
-        page->setSize(window->size());
-        window->show();
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const QString error = host.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        page = host.Page();
+        host.Window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(host.Window()));
         page->findChild<QQuickItem*>(QStringLiteral("RootGrid"))->forceActiveFocus();
         page->LoadMainClock(false);
         QVERIFY(settled(MainPage::SubViewType::ClockView));
@@ -153,11 +116,7 @@ private slots:
     }
     void cleanup()
     {
-        object.reset();
-        window.reset();
-        engine.reset();
-        data.reset();
-        App::ClockStarted = false;
+        host.Stop();
     }
 
     void pressesDuringFades_data()
