@@ -2,23 +2,16 @@
 #include "Platform/Clock.h"
 #include "Platform/Errors.h"
 #include "TestSupport.h"
+#include "TickLog.h"
 
 #include <QtTest>
 
 using Helpers::ClockTimer;
 using Helpers::MinuteTimer;
+using TestSupport::TickLog;
 
 namespace {
 const QDateTime kStart(QDate(2026, 3, 10), QTime(12, 0, 0, 437));
-
-// Records the wall-clock time of every tick.
-struct TickLog {
-    explicit TickLog(ClockTimer& t)
-    {
-        QObject::connect(&t, &ClockTimer::Tick, &t, [this] { times.append(Platform::Clock::Current().Now()); });
-    }
-    QList<QDateTime> times;
-};
 } // namespace
 
 class TestClockTimer : public QObject {

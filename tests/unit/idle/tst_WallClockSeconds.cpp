@@ -3,6 +3,7 @@
 #include "Helpers/ClockTimer.h"
 #include "Platform/Clock.h"
 #include "TestSupport.h"
+#include "TickLog.h"
 #include "Velmora/Views/Clocks/DigitalClockViewLed.h"
 #include "Velmora/Views/MainPage.h"
 
@@ -16,17 +17,10 @@
 #include <memory>
 
 using Helpers::ClockTimer;
+using TestSupport::TickLog;
 
 namespace {
 const QDateTime kStart(QDate(2026, 3, 10), QTime(12, 0, 0, 437));
-
-struct TickLog {
-    explicit TickLog(ClockTimer& t)
-    {
-        QObject::connect(&t, &ClockTimer::Tick, &t, [this] { times.append(Platform::Clock::Current().Now()); });
-    }
-    QList<QDateTime> times;
-};
 } // namespace
 
 class TestWallClockSeconds : public QObject {
