@@ -158,7 +158,7 @@ void App::onFirstFrameSwapped()
     TraceStartStep("FirstFrameSwapped");
     emit FirstFrameSwapped();
     endFirstFrameWait();
-    // Let the frame reach the screen before the deferred work takes the thread.
+    // Queued: the frame reaches the screen before the keep-awake request and the agent check run.
     QMetaObject::invokeMethod(this, &App::afterFirstFrame, Qt::QueuedConnection);
 }
 
