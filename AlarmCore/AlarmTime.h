@@ -7,6 +7,8 @@
 #include <QTimeZone>
 #include <optional>
 
+#include "Platform/WallTime.h"
+
 namespace AlarmCore {
 
 // The stored time text "MM/dd/yyyy HH:mm:ss" (invariant), read also without seconds. A wall
@@ -18,13 +20,9 @@ QString FormatAlarmTime(const QDateTime& t);
 // A date-time holding exactly these wall fields, valid also inside a spring-forward gap.
 QDateTime WallDateTime(const QDate& date, const QTime& time);
 
-// The instants (UTC ms) at which the zone's wall clock reads date + time: none in a gap, two in
-// a repeated hour (earlier first), otherwise one. Worked out from QTimeZone offsets.
-QList<qint64> WallTimeInstants(const QDate& date, const QTime& time, const QTimeZone& zone = QTimeZone::systemTimeZone());
-// When a wall time rings: its first instant; in a gap, the first valid minute after it
-// (02:30 -> 03:00 when clocks go from 02:00 to 03:00).
-qint64 ResolveWallTimeUtcMs(const QDate& date, const QTime& time, const QTimeZone& zone = QTimeZone::systemTimeZone());
-// The zone's wall date and time at an instant.
-QDateTime WallAt(qint64 utcMs, const QTimeZone& zone = QTimeZone::systemTimeZone());
+// Instants of wall times (gap and repeated hour), from the platform layer.
+using Platform::ResolveWallTimeUtcMs;
+using Platform::WallAt;
+using Platform::WallTimeInstants;
 
 } // namespace AlarmCore

@@ -1,6 +1,8 @@
 #include "Platform/Database.h"
 #include "Platform/AppData.h"
+#include "Platform/Clock.h"
 #include "Platform/Errors.h"
+#include "Platform/WallTime.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -114,31 +116,13 @@ const char* const kSchemaV1 =
     " PRIMARY KEY(key, wall_date, wall_time)) WITHOUT ROWID;"
     "CREATE INDEX IF NOT EXISTS alarm_occurrences_rung ON alarm_occurrences(rung_utc_ms);";
 
-qint64 localOffsetMs(qint64 utcMs) { return qint64(QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc()) * 1000; }
-
 // A local wall-clock reading in the form of WallClockMs (Julian day * 86400000 + ms of the day)
 // as an instant: a repeated wall time gives its first instant, one in a gap the first instant
 // after the gap.
 qint64 wallClockToUtcMs(qint64 wallMs)
 {
-    constexpr qint64 kDay = 86400000;
-    const qint64 w = wallMs - QDate(1970, 1, 1).toJulianDay() * kDay;
-    const qint64 offsets[2] = {localOffsetMs(w - kDay), localOffsetMs(w + kDay)};
-    std::optional<qint64> first;
-    for (const qint64 o : offsets) {
-        const qint64 u = w - o;
-        if (localOffsetMs(u) == o && (!first || u < *first)) first = u;
-    }
-    if (first) return *first;
-    // In a gap: the transition lies between the two readings; find its first instant.
-    qint64 lo = w - std::max(offsets[0], offsets[1]);
-    qint64 hi = w - std::min(offsets[0], offsets[1]);
-    const qint64 before = localOffsetMs(lo);
-    while (hi - lo > 1) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        (localOffsetMs(mid) == before ? lo : hi) = mid;
-    }
-    return hi;
+    const QDateTime wall = FromWallClockMs(wallMs);
+    return ResolveWallTimeUtcMs(wall.date(), wall.time());
 }
 
 bool hasColumn(sqlite3* h, const char* table, const char* column)
