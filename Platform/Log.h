@@ -11,6 +11,11 @@ const QLoggingCategory& Shell();    // "velmora.shell": start-up, views, dialogs
 const QLoggingCategory& Notify();   // "velmora.notify": notification server calls
 const QLoggingCategory& Audio();    // "velmora.audio": sound playback
 const QLoggingCategory& Render();   // "velmora.render": renderer choice, frames
+const QLoggingCategory& Net();      // "velmora.net": HTTP requests
+const QLoggingCategory& Media();    // "velmora.media": stations, playlists, the player
+const QLoggingCategory& World();    // "velmora.world": world clocks, time zones, weather, rates
+const QLoggingCategory& Feeds();    // "velmora.feeds": news feeds, the wall feed, the login
+const QLoggingCategory& Faces();    // "velmora.faces": clock faces, themes, sleep mode, torch
 
 // Runs fn at a slot or timer boundary: an exception is written as one warning line
 // ("<what> failed: <message>") and goes no further. Answers false when fn threw.

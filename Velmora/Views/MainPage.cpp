@@ -118,7 +118,7 @@ QCoro::Task<> MainPage::StartApp(bool isRestart)
         if (G::Prefs) SetClockOpacity(G::Prefs->ClockBrightness);
         if (G::IsInSleepMode) {
             G::IsInSleepMode = false;
-            co_await ExitSleepMode();
+            co_await PlayerExitSleepMode();
             if (cancelled()) co_return;
         }
         if (IClockView* clock = GetClockView()) clock->StartClock();

@@ -143,7 +143,9 @@ public:
 
     // ---- Media player (MainPage_Player.cpp) ---------------------
     QCoro::Task<> InitializePlayer();
-    QCoro::Task<> ExitSleepMode();
+    // The player's sleep run: the sleep music or station for the chosen minutes, then the fade.
+    QCoro::Task<> PlayerStartSleepMode();
+    QCoro::Task<> PlayerExitSleepMode();
     Q_INVOKABLE void ShowPlayerCommandBar();
 
     // ---- Home location (MainPage_HomeLocation.cpp) -------

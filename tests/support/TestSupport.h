@@ -1,6 +1,12 @@
 #pragma once
+#include <QCoroTask>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
+#include <exception>
+#include <optional>
+#include <stdexcept>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -36,5 +42,39 @@ extern const QStringList PreferenceKeysInTableOrder;
 
 // Path of a file under tests/fixtures.
 QString FixturePath(const QString& relative);
+
+// Runs a task to its end in a local event loop and answers its result. Unlike QCoro::waitFor
+// (which never returns when the task throws), an exception of the task is rethrown here; a task
+// still running after timeoutMs throws std::runtime_error.
+template <typename T>
+T Await(QCoro::Task<T> task, int timeoutMs = 30000)
+{
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    std::exception_ptr error;
+    bool done = false;
+    QEventLoop loop;
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                result = true;
+            } else {
+                result = co_await std::move(task);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto running = run();
+    if (!done) {
+        QTimer::singleShot(timeoutMs, &loop, [&loop] { loop.quit(); });
+        loop.exec();
+    }
+    if (!done) throw std::runtime_error("task did not finish in time");
+    if (error) std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
 
 } // namespace TestSupport
