@@ -10,9 +10,6 @@
 #include <QQuickWindow>
 #include <unistd.h>
 
-#if VELMORA_WEB_LOGIN
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
-#endif
 
 namespace Platform {
 namespace {
@@ -90,7 +87,9 @@ void WebLoginView::InitializeBeforeApplication()
     // The browser's sandbox cannot start as root; root needs no sandbox from itself.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QtWebEngineQuick::initialize();
+    // What the web engine needs before the application object exists; the engine itself is
+    // loaded only when the popup is first shown (its QML module starts it).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif
 }
 

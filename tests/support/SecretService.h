@@ -1,4 +1,6 @@
 #pragma once
+#include "Platform/WebLoginView.h"
+
 #include <QString>
 #include <sys/types.h>
 
@@ -41,6 +43,7 @@ private:
                          qPrintable(secrets.Error()));                                         \
             return 1;                                                                          \
         }                                                                                      \
+        Platform::WebLoginView::InitializeBeforeApplication();                                 \
         QGuiApplication app(argc, argv);                                                       \
         TestObject tc(secrets);                                                                \
         QTEST_SET_MAIN_SOURCE_PATH                                                             \

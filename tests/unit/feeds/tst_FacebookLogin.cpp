@@ -10,6 +10,9 @@
 #include "TestSupport.h"
 
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 #include <cstdio>
 
@@ -169,8 +172,99 @@ private slots:
         qunsetenv("VELMORA_NO_WEB_LOGIN");
     }
 
+    // The whole login through the web view: the dialog redirects to the redirect page with the
+    // token (other parameters after it), the token is exchanged and the long one kept.
+    void loginThroughTheDialog_data()
+    {
+        QTest::addColumn<QByteArray>("redirect");      // where the dialog sends the browser
+        QTest::addColumn<bool>("loggedIn");
+        QTest::newRow("token") << QByteArray("/connect/login_success.html#access_token=EAAshort&expires_in=5183999&state=abc") << true;
+        QTest::newRow("cancelled") << QByteArray("/connect/login_success.html?error=access_denied&error_code=200&error_reason=user_denied#_=_")
+                                   << false;
+    }
+    void loginThroughTheDialog()
+    {
+        QFETCH(QByteArray, redirect);
+        QFETCH(bool, loggedIn);
+        if (!FB::IsLoginAvailable()) QSKIP(qPrintable(FB::LoginUnavailableReason()));
+        QCOMPARE(PasswordVault::Add(FB::TokenStorageKey, "EAAprevious"), PasswordVault::Status::Ok);
+        QQuickWindow* window = showWindow();
+        QVERIFY(window);
+        TestSupport::FakeHttpServer dialog;
+        routeDialog(dialog, dialog.Url(QString::fromLatin1(redirect)).toString().toLatin1());
+        m_graph.RouteFixture("/oauth/access_token", "feeds/fb-token.json", "application/json");
+        SetForTesting("FacebookDialogBaseUrl", dialog.Url("").toString());
+        TestSupport::Await(FB::Login("123456789012345", "0123abcd"), 60000);
+        SetForTesting("FacebookDialogBaseUrl", "https://dialog.example/");
+        QVERIFY(!window->findChild<QQuickItem*>("WebLoginPopup") || !window->findChild<QQuickItem*>("WebLoginPopup")->isVisible());
+        QCOMPARE(FB::IsUserLoggedIn(), loggedIn);
+        if (loggedIn) {
+            QCOMPARE(PasswordVault::Retrieve(FB::TokenStorageKey).Password, QString("EAAlongLivedToken123"));
+            QCOMPARE(m_graph.Requests().size(), 1);
+            QVERIFY(m_graph.Requests()[0].Target.endsWith("&fb_exchange_token=EAAshort"));
+        } else {
+            QVERIFY(m_graph.Requests().isEmpty());
+        }
+        QVERIFY(!Platform::LocalSettings::Current().HasKey(FB::TokenStorageKey));
+    }
+
+    // A redirect page on another host is not the end of the login: the popup stays until closed.
+    void forgedRedirectRefused()
+    {
+        if (!FB::IsLoginAvailable()) QSKIP(qPrintable(FB::LoginUnavailableReason()));
+        QQuickWindow* window = showWindow();
+        QVERIFY(window);
+        TestSupport::FakeHttpServer dialog;
+        // "localhost" is another host than the dialog's 127.0.0.1.
+        routeDialog(dialog, "http://localhost:" + QByteArray::number(dialog.Port())
+                                + "/connect/login_success.html#access_token=EAAforged&expires_in=1");
+        m_graph.RouteFixture("/oauth/access_token", "feeds/fb-token.json", "application/json");
+        SetForTesting("FacebookDialogBaseUrl", dialog.Url("").toString());
+        bool finished = false;
+        auto login = [&]() -> QCoro::Task<> {
+            co_await FB::Login("1", "2");
+            finished = true;
+        };
+        QCoro::Task<> running = login();
+        auto landed = [&] {
+            for (const auto& r : dialog.Requests())
+                if (r.Target.startsWith("/connect/login_success.html")) return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(landed(), 30000);
+        QTest::qWait(500);
+        QVERIFY(!finished);
+        QQuickItem* popup = window->findChild<QQuickItem*>("WebLoginPopup");
+        QVERIFY(popup && popup->isVisible());
+        QMetaObject::invokeMethod(popup, "closeRequested");
+        QTRY_VERIFY(finished);
+        SetForTesting("FacebookDialogBaseUrl", "https://dialog.example/");
+        QVERIFY(!FB::IsUserLoggedIn());
+        QVERIFY(m_graph.Requests().isEmpty());
+    }
+
 private:
+    QQuickWindow* showWindow()
+    {
+        if (!m_engine) {
+            m_engine = std::make_unique<QQmlApplicationEngine>();
+            m_engine->loadData("import QtQuick\nimport QtQuick.Window\nWindow { width: 800; height: 600; visible: true }");
+        }
+        auto* window = m_engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+        if (window) window->requestActivate();
+        return window;
+    }
+    static void routeDialog(TestSupport::FakeHttpServer& dialog, const QByteArray& location)
+    {
+        TestSupport::FakeHttpServer::Reply toRedirect;
+        toRedirect.Status = 302;
+        toRedirect.Headers = {{"Location", location}};
+        dialog.Route("/dialog/oauth", toRedirect);
+        dialog.Route("/connect/login_success.html", 200, "<html><body>Success</body></html>", "text/html");
+    }
+
     TestSupport::FakeHttpServer m_graph;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 
 VELMORA_SECRET_SERVICE_TEST_MAIN(tst_FacebookLogin)
