@@ -3,7 +3,9 @@
 #include "Platform/Log.h"
 #include "VelmoraConfig.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -103,6 +105,9 @@ QString WebLoginView::UnavailableReason()
 #if VELMORA_WEB_LOGIN
     if (switchedOff())
         return QStringLiteral("The login page cannot be shown: the web view is switched off (VELMORA_NO_WEB_LOGIN).");
+    static const bool installed = QFile::exists(QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + QStringLiteral("/QtWebEngine/qmldir"));
+    if (!installed)
+        return QStringLiteral("The login page cannot be shown: the web view (qml6-module-qtwebengine) is not installed.");
     return {};
 #else
     return QStringLiteral("The login page cannot be shown: this build has no web view (Qt WebEngine).");

@@ -11,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -164,6 +165,15 @@ private slots:
         qputenv("VELMORA_NO_WEB_LOGIN", "1");
         QVERIFY(!FB::IsLoginAvailable());
         QVERIFY(FB::LoginUnavailableReason().contains("VELMORA_NO_WEB_LOGIN"));
+        // What the settings view binds its login command to.
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Velmora\nQtObject { property bool available: FacebookLoginState.loginAvailable;"
+                          " property string reason: FacebookLoginState.loginUnavailableReason }", QUrl());
+        std::unique_ptr<QObject> bound(component.create());
+        QVERIFY2(bound, qPrintable(component.errorString()));
+        QCOMPARE(bound->property("available").toBool(), false);
+        QCOMPARE(bound->property("reason").toString(), FB::LoginUnavailableReason());
         // The login then ends logged out at once, with no page shown.
         QCOMPARE(PasswordVault::Add(FB::TokenStorageKey, "EAAprevious"), PasswordVault::Status::Ok);
         TestSupport::Await(FB::Login("1", "2"));
