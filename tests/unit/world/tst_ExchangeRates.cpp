@@ -26,6 +26,8 @@ std::optional<Currency> rate(const QString& from, const QString& to)
 class tst_ExchangeRates : public QObject {
     Q_OBJECT
 private slots:
+    // Rates are read in the C locale whatever the user's: run under one with a decimal comma.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void cleanup() { Platform::ServiceSettings::ClearForTesting(); }
 
     void pages_data()
