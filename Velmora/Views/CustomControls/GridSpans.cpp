@@ -2,7 +2,12 @@
 
 #include "Helpers/ExtendedControls/VariableGridView.h"
 
-QSize GridSpans::spansOf(const QVariant& item) const
+int GridSpans::columnSpan(const QVariant& item) const
 {
-    return Helpers::ExtendedControls::VariableGridView::SpansOf(item);
+    return Helpers::ExtendedControls::VariableGridView::SpansOf(item).width();
+}
+
+int GridSpans::rowSpan(const QVariant& item) const
+{
+    return Helpers::ExtendedControls::VariableGridView::SpansOf(item).height();
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QObject>
-#include <QSize>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,5 +10,6 @@ class GridSpans : public QObject {
     QML_SINGLETON
 public:
     explicit GridSpans(QObject* parent = nullptr) : QObject(parent) {}
-    Q_INVOKABLE QSize spansOf(const QVariant& item) const;
+    Q_INVOKABLE int columnSpan(const QVariant& item) const;
+    Q_INVOKABLE int rowSpan(const QVariant& item) const;
 };

@@ -24,13 +24,14 @@ GridLayout {
 
             required property var modelData
             required property int index
-            readonly property size spans: GridSpans.spansOf(modelData)
+            readonly property int columns: GridSpans.columnSpan(modelData)
+            readonly property int rows: GridSpans.rowSpan(modelData)
 
             objectName: "VariableGridTile" + index
-            Layout.columnSpan: spans.width
-            Layout.rowSpan: spans.height
-            Layout.preferredWidth: grid.cellWidth * spans.width
-            Layout.preferredHeight: grid.cellHeight * spans.height
+            Layout.columnSpan: tile.columns
+            Layout.rowSpan: tile.rows
+            Layout.preferredWidth: grid.cellWidth * tile.columns
+            Layout.preferredHeight: grid.cellHeight * tile.rows
             Layout.maximumWidth: Layout.preferredWidth
             Layout.maximumHeight: Layout.preferredHeight
             sourceComponent: grid.delegate
