@@ -305,11 +305,8 @@ QList<Models::FacebookWallPost> FB::ToWallPosts(const QList<Models::Datum>& data
         Models::FacebookWallPost post;
         post.Story = d.Story.value_or(QString());
         post.Message = d.Message.value_or(QString()).trimmed();
-        try {
-            post.CreatedDate = Platform::RelativeTime::Phrase(parseCreatedTime(d.CreatedTime.value_or(QString())), now);
-        } catch (const std::exception&) {
-            post.CreatedDate = QStringLiteral("-NA-");
-        }
+        const QDateTime created = parseCreatedTime(d.CreatedTime.value_or(QString()));
+        post.CreatedDate = created.isValid() ? Platform::RelativeTime::Format(created, now) : QStringLiteral("-NA-");
         posts.append(post);
     }
     return posts;

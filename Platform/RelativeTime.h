@@ -2,8 +2,14 @@
 #include <QDateTime>
 #include <QString>
 
-// Phrases a moment relative to now, in the interface language ("5 minutes ago", "in 2 hours").
-namespace Platform::RelativeTime {
-// Throws std::invalid_argument for an invalid moment.
-QString Phrase(const QDateTime& moment, const QDateTime& now);
-} // namespace Platform::RelativeTime
+namespace Platform {
+
+// A past moment phrased against now in the interface language ("3 hours ago"), from the
+// "LblTime…" texts of the resource loader. Seconds below a minute, then minutes, hours, days,
+// months (30 days) and years (365 days), whole units rounded down; a moment not before now is "now".
+class RelativeTime {
+public:
+    static QString Format(const QDateTime& moment, const QDateTime& now);
+};
+
+} // namespace Platform
