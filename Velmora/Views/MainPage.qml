@@ -38,6 +38,10 @@ MainPageBase {
             anchors.fill: parent
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
+            // Decoded at the window's size, never the file's; nothing kept once replaced.
+            sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
+            cache: false
+            onStatusChanged: if (status === Image.Error) page.BgndImage_Failed(source)
             opacity: 1
         }
         Image {
@@ -46,6 +50,10 @@ MainPageBase {
             anchors.fill: parent
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
+            // Decoded at the window's size, never the file's; nothing kept once replaced.
+            sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
+            cache: false
+            onStatusChanged: if (status === Image.Error) page.BgndImage_Failed(source)
             opacity: 0
         }
 
