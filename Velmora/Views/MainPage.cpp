@@ -16,7 +16,6 @@
 #include "Platform/LocalSettings.h"
 
 #include <QColor>
-#include <QFileInfo>
 #include <QQuickWindow>
 
 using AlarmOps::Interfaces::IClockView;
@@ -289,15 +288,6 @@ QCoro::Task<std::optional<AlarmOps::Interfaces::ThemeImageRef>> MainPage::fetchS
 void MainPage::dropThemeImage(const QString& fileName)
 {
     if (_themeImages) _themeImages->removeAll(fileName);
-}
-
-void MainPage::BgndImage_Failed(const QUrl& source)
-{
-    if (!_themeImages || source.isEmpty()) return;
-    const QString name = QFileInfo(source.toLocalFile()).fileName();
-    if (!_themeImages->contains(name)) return;
-    qCWarning(Platform::Log::Faces(), "Theme picture %s does not decode: left out", qPrintable(name));
-    dropThemeImage(name);
 }
 
 QCoro::Task<> MainPage::themePicturesFailed()

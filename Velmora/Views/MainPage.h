@@ -74,9 +74,6 @@ public:
     std::optional<QStringList> ThemeImages() const { return _themeImages; }
     CurrentBgnd CurrentBackground() const { return _currentBgnd; }
     std::optional<AlarmOps::Interfaces::ThemeImageRef> CurrentThemeImage() const { return _currentImage; }
-    // A background image could not decode its picture (the markup's images report it): the
-    // picture is left out of the slideshow from now on.
-    Q_INVOKABLE void BgndImage_Failed(const QUrl& source);
 
     // ---- Sub views, keys and back (MainPage_SubViews.cpp) ------
     void LoadMainClock(bool force);

@@ -41,7 +41,6 @@ MainPageBase {
             // Decoded at the window's size, never the file's; nothing kept once replaced.
             sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
             cache: false
-            onStatusChanged: if (status === Image.Error) page.BgndImage_Failed(source)
             opacity: 1
         }
         Image {
@@ -53,7 +52,6 @@ MainPageBase {
             // Decoded at the window's size, never the file's; nothing kept once replaced.
             sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
             cache: false
-            onStatusChanged: if (status === Image.Error) page.BgndImage_Failed(source)
             opacity: 0
         }
 
