@@ -86,6 +86,9 @@ QStringList ThemeOps::GetAllThemes() { return GetBuiltInThemes() + GetUserThemes
 void ThemeOps::CreateTheme(const QString& name)
 {
     requireFreeName(name);
+    // The folder of user themes is made at start-up; made here when it is missing all the same.
+    if (!FileManager::GetFolderNamesListAsync(QString(), QString()).contains(C::ThemesFolder, Qt::CaseInsensitive))
+        FileManager::CreateFolderAsync(QString(), C::ThemesFolder, false);
     FileManager::CreateFolderAsync(C::ThemesFolder, name, false);
 }
 

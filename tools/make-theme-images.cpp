@@ -1,5 +1,5 @@
 // Makes the pictures of the built-in themes (Assets/Themes/<name>/), run by scripts/make-theme-pictures:
-//   make-theme-images scale IN OUT.jpg       IN scaled to 1920 px on its long side (never up), JPEG 85
+//   make-theme-images scale IN OUT.jpg       IN scaled to 1920 px on its long side, JPEG 85
 //   make-theme-images skyline STYLE OUT.jpg  a city skyline of our own, 1920x1080; STYLE is
 //                                           dusk, bluehour, night or dawn
 #include <QGuiApplication>
@@ -33,14 +33,21 @@ int scale(const QString& in, const QString& out)
         std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(in), qPrintable(reader.errorString()));
         return 1;
     }
-    if (qMax(size.width(), size.height()) > kLongSide) size.scale(kLongSide, kLongSide, Qt::KeepAspectRatio);
-    // Decoded straight at the target size: a large source never sits in memory at full size.
-    reader.setScaledSize(size);
+    const bool shrink = qMax(size.width(), size.height()) > kLongSide;
+    // Exactly kLongSide on the long side, the other side rounded.
+    const bool wide = size.width() >= size.height();
+    const int longSide = wide ? size.width() : size.height(), shortSide = wide ? size.height() : size.width();
+    const int scaledShort = int(qRound(double(shortSide) * kLongSide / longSide));
+    const QSize target = wide ? QSize(kLongSide, scaledShort) : QSize(scaledShort, kLongSide);
+    // Decoded straight at the target size when shrinking: a large source never sits in memory at
+    // full size. A smaller source is enlarged after decoding.
+    if (shrink) reader.setScaledSize(target);
     QImage img = reader.read();
     if (img.isNull()) {
         std::fprintf(stderr, "cannot decode %s: %s\n", qPrintable(in), qPrintable(reader.errorString()));
         return 1;
     }
+    if (img.size() != target) img = img.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // JPEG has no transparency: transparent parts go on black.
     QImage flat(img.size(), QImage::Format_RGB32);
     flat.fill(Qt::black);

@@ -55,8 +55,9 @@ bool ManageThemes::IsBusy() const { return _viewModel && _viewModel->IsBusy(); }
 QVariantList ManageThemes::ImageRows() const
 {
     QVariantList rows;
-    if (!_viewModel || !_viewModel->ThemeImages()) return rows;
-    for (const AlarmOps::Models::ThemeImage& image : *_viewModel->ThemeImages())
+    const auto images = _viewModel ? _viewModel->ThemeImages() : std::nullopt;
+    if (!images) return rows;
+    for (const AlarmOps::Models::ThemeImage& image : *images)
         rows.append(QVariantMap{{QStringLiteral("fileName"), image.FileName}, {QStringLiteral("image"), image.Image}});
     return rows;
 }
@@ -369,7 +370,7 @@ void ManageThemes::ThemeImage_OnRightTapped(int index)
     const QString name = rows[index].toMap().value(QStringLiteral("fileName")).toString();
     if (!_selectedImages.contains(name)) _selectedImages.append(name);
     emit viewChanged();
-    if (QObject* flyout = findChild<QObject*>(QStringLiteral("ImageFlyout"))) QMetaObject::invokeMethod(flyout, "popup");
+    if (QObject* flyout = findChild<QObject*>(QStringLiteral("ImageFlyout"))) QMetaObject::invokeMethod(flyout, "open");
 }
 
 } // namespace Velmora::Views::SubViews
