@@ -47,6 +47,12 @@ QStringList builtInFiles(const QString& theme)
     return dir.entryList(QDir::Files, QDir::Name);
 }
 
+// The folder of user themes is made at start-up; it may be missing all the same (a new data root).
+bool themesFolderExists()
+{
+    return FileManager::GetFolderNamesListAsync(QString(), QString()).contains(C::ThemesFolder, Qt::CaseInsensitive);
+}
+
 void requireFreeName(const QString& name)
 {
     if (!ThemeOps::IsValidThemeName(name))
@@ -74,6 +80,7 @@ bool ThemeOps::ThemeNameTaken(const QString& name)
 QStringList ThemeOps::GetUserThemes()
 {
     try {
+        if (!themesFolderExists()) return {};
         return FileManager::GetFolderNamesListAsync(C::ThemesFolder, QString());
     } catch (const std::exception& e) {
         qCWarning(Platform::Log::Faces(), "Listing the user themes failed: %s", e.what());
@@ -86,9 +93,7 @@ QStringList ThemeOps::GetAllThemes() { return GetBuiltInThemes() + GetUserThemes
 void ThemeOps::CreateTheme(const QString& name)
 {
     requireFreeName(name);
-    // The folder of user themes is made at start-up; made here when it is missing all the same.
-    if (!FileManager::GetFolderNamesListAsync(QString(), QString()).contains(C::ThemesFolder, Qt::CaseInsensitive))
-        FileManager::CreateFolderAsync(QString(), C::ThemesFolder, false);
+    if (!themesFolderExists()) FileManager::CreateFolderAsync(QString(), C::ThemesFolder, false);
     FileManager::CreateFolderAsync(C::ThemesFolder, name, false);
 }
 

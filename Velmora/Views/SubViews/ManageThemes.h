@@ -1,5 +1,6 @@
 #pragma once
 #include "AlarmOps/Interfaces/SubViewBase.h"
+#include "Velmora/Views/Modals/AddEditNameContentDialog.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -9,7 +10,6 @@
 #include <memory>
 
 namespace AlarmOps::ViewModels { class ManageThemesViewModel; }
-namespace Velmora::Views::Modals { class AddEditNameContentDialog; }
 
 namespace Velmora::Views::SubViews {
 
