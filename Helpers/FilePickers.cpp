@@ -34,7 +34,9 @@ QCoro::Task<QList<StorageFile>> FilePickers::PickMultipleImageFiles(QObject* own
 {
     FileOpenPicker picker = imagePicker(owner);
     QList<StorageFile> out;
-    for (const QString& p : co_await picker.PickMultipleFilesAsync()) out.append(StorageFile{p});
+    auto picking = picker.PickMultipleFilesAsync();
+    const QStringList paths = co_await std::move(picking);
+    for (const QString& p : paths) out.append(StorageFile{p});
     co_return out;
 }
 

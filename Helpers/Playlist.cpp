@@ -23,25 +23,29 @@ namespace {
 using Platform::Log::Media;
 
 // Runs fn on the thread pool; its result or its exception comes back to the awaiting thread.
+// Callers and this body keep every object of a co_await expression in a named variable: g++ 12
+// may destroy a temporary of such an expression twice.
 template <class F> QCoro::Task<std::invoke_result_t<F>> onWorker(F fn)
 {
     using R = std::invoke_result_t<F>;
     if constexpr (std::is_void_v<R>) {
-        std::exception_ptr error = co_await QtConcurrent::run([fn = std::move(fn)]() mutable -> std::exception_ptr {
+        auto run = [fn = std::move(fn)]() mutable -> std::exception_ptr {
             try {
                 fn();
                 return nullptr;
             } catch (...) {
                 return std::current_exception();
             }
-        });
+        };
+        QFuture<std::exception_ptr> future = QtConcurrent::run(std::move(run));
+        std::exception_ptr error = co_await std::move(future);
         if (error) std::rethrow_exception(error);
     } else {
         struct Outcome {
             std::optional<R> value;
             std::exception_ptr error;
         };
-        Outcome o = co_await QtConcurrent::run([fn = std::move(fn)]() mutable {
+        auto run = [fn = std::move(fn)]() mutable {
             Outcome out;
             try {
                 out.value.emplace(fn());
@@ -49,7 +53,9 @@ template <class F> QCoro::Task<std::invoke_result_t<F>> onWorker(F fn)
                 out.error = std::current_exception();
             }
             return out;
-        });
+        };
+        QFuture<Outcome> future = QtConcurrent::run(std::move(run));
+        Outcome o = co_await std::move(future);
         if (o.error) std::rethrow_exception(o.error);
         co_return std::move(*o.value);
     }
@@ -253,18 +259,20 @@ QList<TrackRef> Playlist::UpdateTracks(const QList<TrackRef>& tracks, const QStr
 
 QCoro::Task<QStringList> Playlist::GetAllPlaylistNamesAsync(QString rootFolder, QString subFolder)
 {
-    co_return co_await onWorker([=] {
+    auto job = [=] {
         QStringList names;
         for (const StorageFile& f : playlistFiles(rootFolder, subFolder)) names.append(f.DisplayName());
         return names;
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<QList<CustomPlaylistRef>>> Playlist::GetAllPlaylistsAsync(bool loadTrackStorageFiles,
                                                                                      QString rootFolder,
                                                                                      QString subFolder)
 {
-    co_return co_await onWorker([=]() -> std::optional<QList<CustomPlaylistRef>> {
+    auto job = [=]() -> std::optional<QList<CustomPlaylistRef>> {
         QList<StorageFile> files;
         try {
             files = playlistFiles(rootFolder, subFolder);
@@ -281,13 +289,15 @@ QCoro::Task<std::optional<QList<CustomPlaylistRef>>> Playlist::GetAllPlaylistsAs
             }
         }
         return out;
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::GetPlaylistAsync(QString playlistName, bool loadTrackStorageFiles,
                                                           QString rootFolder, QString subFolder)
 {
-    co_return co_await onWorker([=]() -> CustomPlaylistRef {
+    auto job = [=]() -> CustomPlaylistRef {
         try {
             const StorageFile file = FileManager::GetFileAsync(rootFolder, subFolder, GetPlaylistFileName(playlistName));
             if (file.FileType() != FileType) return nullptr;
@@ -298,12 +308,14 @@ QCoro::Task<CustomPlaylistRef> Playlist::GetPlaylistAsync(QString playlistName, 
             qCWarning(Media(), "The music playlist %s cannot be loaded: %s", qPrintable(playlistName), e.what());
             return nullptr;
         }
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::CreatePlaylistAsync(QString playlistName, QString rootFolder, QString subFolder)
 {
-    co_return co_await onWorker([=]() -> CustomPlaylistRef {
+    auto job = [=]() -> CustomPlaylistRef {
         auto p = std::make_shared<CustomPlaylist>();
         p->PlaylistName = playlistName;
         try {
@@ -313,14 +325,16 @@ QCoro::Task<CustomPlaylistRef> Playlist::CreatePlaylistAsync(QString playlistNam
             qCWarning(Media(), "The music playlist %s cannot be created: %s", qPrintable(playlistName), e.what());
             return nullptr;
         }
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::RenamePlaylistAsync(CustomPlaylistRef playlist, QString newPlaylistName,
                                                              QString rootFolder, QString subFolder)
 {
     if (!playlist) co_return CustomPlaylistRef();
-    co_return co_await onWorker([=]() -> CustomPlaylistRef {
+    auto job = [=]() -> CustomPlaylistRef {
         const QString oldName = playlist->PlaylistName;
         const QString oldFile = GetPlaylistFileName(oldName);
         bool saved = false;
@@ -341,14 +355,16 @@ QCoro::Task<CustomPlaylistRef> Playlist::RenamePlaylistAsync(CustomPlaylistRef p
             qCWarning(Media(), "The music playlist %s cannot be renamed: %s", qPrintable(oldName), e.what());
             return nullptr;
         }
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<bool> Playlist::DeletePlaylistAsync(CustomPlaylistRef playlist, QString rootFolder, QString subFolder)
 {
     if (!playlist) co_return false;
     const QString name = playlist->PlaylistName;
-    co_return co_await onWorker([=] {
+    auto job = [=] {
         try {
             FileManager::DeleteFileAsync(rootFolder, subFolder, GetPlaylistFileName(name));
             return true;
@@ -356,14 +372,16 @@ QCoro::Task<bool> Playlist::DeletePlaylistAsync(CustomPlaylistRef playlist, QStr
             qCWarning(Media(), "The music playlist %s cannot be deleted: %s", qPrintable(name), e.what());
             return false;
         }
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::AddTracksToPlaylistAsync(CustomPlaylistRef playlist, QList<StorageFile> tracks,
                                                                   QString rootFolder, QString subFolder)
 {
     if (!playlist) co_return CustomPlaylistRef();
-    co_return co_await onWorker([=] {
+    auto job = [=] {
         QList<TrackRef> added;
         for (const StorageFile& f : tracks) {
             TrackRef t = MapStorageFileToTrack(f);
@@ -374,7 +392,9 @@ QCoro::Task<CustomPlaylistRef> Playlist::AddTracksToPlaylistAsync(CustomPlaylist
         playlist->Tracks->append(added);
         save(playlist, rootFolder, subFolder);
         return playlist;
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::DeleteTracksFromPlaylistAsync(CustomPlaylistRef playlist,
@@ -382,17 +402,21 @@ QCoro::Task<CustomPlaylistRef> Playlist::DeleteTracksFromPlaylistAsync(CustomPla
                                                                        QString rootFolder, QString subFolder)
 {
     if (!playlist || !playlist->Tracks || playlist->Tracks->isEmpty()) co_return playlist;
-    co_return co_await onWorker([=] {
+    auto job = [=] {
         for (const TrackRef& t : tracksToDelete) playlist->Tracks->removeOne(t);
         save(playlist, rootFolder, subFolder);
         return playlist;
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<TrackRef> Playlist::GetTrackStorageFileAsync(TrackRef track)
 {
     if (!track) co_return TrackRef();
-    const bool openable = co_await onWorker([path = track->FileNameWithPath] { return isOpenableFile(path); });
+    auto job = [path = track->FileNameWithPath] { return isOpenableFile(path); };
+    auto task = onWorker(std::move(job));
+    const bool openable = co_await std::move(task);
     if (openable) {
         track->File = StorageFile{track->FileNameWithPath};
     } else {
@@ -420,7 +444,10 @@ QCoro::Task<TrackRef> Playlist::GetNextPlaylistTrackAsync(CustomPlaylistRef play
                                                           bool getStorageFile)
 {
     TrackRef t = GetNextPlaylistTrackWithoutStorageFile(playlist, currentTrack);
-    if (t && getStorageFile) t = co_await GetTrackStorageFileAsync(t);
+    if (t && getStorageFile) {
+        auto opening = GetTrackStorageFileAsync(t);
+        t = co_await std::move(opening);
+    }
     co_return t;
 }
 
@@ -428,7 +455,10 @@ QCoro::Task<TrackRef> Playlist::GetPreviousPlaylistTrackAsync(CustomPlaylistRef 
                                                               bool getStorageFile)
 {
     TrackRef t = GetPreviousPlaylistTrackWithoutStorageFile(playlist, currentTrack);
-    if (t && getStorageFile) t = co_await GetTrackStorageFileAsync(t);
+    if (t && getStorageFile) {
+        auto opening = GetTrackStorageFileAsync(t);
+        t = co_await std::move(opening);
+    }
     co_return t;
 }
 
@@ -441,31 +471,39 @@ TrackRef Playlist::GetRandomTrack(const CustomPlaylistRef& playlist)
 QCoro::Task<> Playlist::SavePlaylistToFileAsync(CustomPlaylistRef playlist, QString rootFolder, QString subFolder)
 {
     if (!playlist) co_return;
-    co_await onWorker([=] { save(playlist, rootFolder, subFolder); });
+    auto job = [=] { save(playlist, rootFolder, subFolder); };
+    auto task = onWorker(std::move(job));
+    co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::DeserializeStorageFileToPlaylist(std::optional<StorageFile> file)
 {
     if (!file) co_return CustomPlaylistRef();
-    co_return co_await onWorker([f = *file] { return readPlaylist(f); });
+    auto job = [f = *file] { return readPlaylist(f); };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::MapStorgeFileToPlaylistAsync(StorageFile file, bool loadTrackStorageFiles,
                                                                       QString rootFolder, QString subFolder)
 {
-    co_return co_await onWorker([=]() -> CustomPlaylistRef {
+    auto job = [=]() -> CustomPlaylistRef {
         try {
             return loadPlaylist(file, loadTrackStorageFiles, rootFolder, subFolder);
         } catch (const std::exception& e) {
             qCWarning(Media(), "The music playlist %s cannot be loaded: %s", qPrintable(file.Name()), e.what());
             return nullptr;
         }
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<TrackRef> Playlist::MapStorageFileToTrackAsync(StorageFile storageFile)
 {
-    co_return co_await onWorker([=] { return MapStorageFileToTrack(storageFile); });
+    auto job = [=] { return MapStorageFileToTrack(storageFile); };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 } // namespace Helpers

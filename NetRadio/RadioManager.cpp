@@ -222,12 +222,15 @@ QCoro::Task<std::optional<RadioStation>> RadioManager::ParsePlaylistFile(Helpers
     QString address;
     StationPlaylistFormat format = StationPlaylistFormat::PLS;
     if (type == QLatin1String(".pls")) {
-        address = co_await ParsePLSFile(file);
+        auto reading = ParsePLSFile(file);
+        address = co_await std::move(reading);
     } else if (type == QLatin1String(".m3u")) {
-        address = co_await ParseM3UFile(file);
+        auto reading = ParseM3UFile(file);
+        address = co_await std::move(reading);
         format = StationPlaylistFormat::M3U;
     } else if (type == QLatin1String(".xspf")) {
-        address = co_await ParseXSPFFile(file);
+        auto reading = ParseXSPFFile(file);
+        address = co_await std::move(reading);
         format = StationPlaylistFormat::XSPF;
     } else {
         co_return std::nullopt;

@@ -156,8 +156,9 @@ QCoro::Task<QString> FileOpenPicker::PickSingleFileAsync()
     if (testDouble()) {
         path = testDouble()(*this);
     } else {
-        const QStringList chosen =
-            co_await runDialog({m_owner.data(), "OpenFile", NameFilters(), StartFolder(SuggestedStartLocation), {}});
+        DialogRequest request{m_owner.data(), "OpenFile", NameFilters(), StartFolder(SuggestedStartLocation), {}};
+        auto dialog = runDialog(std::move(request));
+        const QStringList chosen = co_await std::move(dialog);
         path = chosen.value(0);
     }
     co_return Accepts(path) ? QFileInfo(path).absoluteFilePath() : QString();
@@ -168,7 +169,11 @@ QCoro::Task<QStringList> FileOpenPicker::PickMultipleFilesAsync()
     QStringList chosen;
     if (multipleDouble()) chosen = multipleDouble()(*this);
     else if (testDouble()) chosen = QStringList{testDouble()(*this)};
-    else chosen = co_await runDialog({m_owner.data(), "OpenFiles", NameFilters(), StartFolder(SuggestedStartLocation), {}});
+    else {
+        DialogRequest request{m_owner.data(), "OpenFiles", NameFilters(), StartFolder(SuggestedStartLocation), {}};
+        auto dialog = runDialog(std::move(request));
+        chosen = co_await std::move(dialog);
+    }
     QStringList out;
     for (const QString& p : chosen)
         if (Accepts(p)) out << QFileInfo(p).absoluteFilePath();
@@ -202,8 +207,10 @@ QCoro::Task<QString> FileSavePicker::PickSaveFileAsync()
     if (saveDouble()) {
         path = saveDouble()(*this);
     } else {
-        const QStringList chosen = co_await runDialog(
-            {m_owner.data(), "SaveFile", NameFilters(), FileOpenPicker::StartFolder(SuggestedStartLocation), SuggestedFileName});
+        DialogRequest request{m_owner.data(), "SaveFile", NameFilters(), FileOpenPicker::StartFolder(SuggestedStartLocation),
+                              SuggestedFileName};
+        auto dialog = runDialog(std::move(request));
+        const QStringList chosen = co_await std::move(dialog);
         path = chosen.value(0);
     }
     if (path.isEmpty() || QFileInfo(path).isDir()) co_return QString();
