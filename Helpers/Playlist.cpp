@@ -93,16 +93,21 @@ QString checkedFileName(const QString& playlistName)
     return Playlist::GetPlaylistFileName(playlistName);
 }
 
-// Writes the playlist under its own name. A file whose name differs only in case is another
-// playlist's (unless it is the one named allowedTwin) and is never written over or beside.
-void save(const CustomPlaylistRef& playlist, const QString& rootFolder, const QString& subFolder,
-          const QString& allowedTwin = {})
+// Writes a playlist file's bytes under the playlist's name. A file whose name differs only in case
+// is another playlist's (unless it is the one named allowedTwin) and is never written over or
+// beside.
+void writeFile(const QString& playlistName, const QByteArray& bytes, const QString& rootFolder, const QString& subFolder,
+               const QString& allowedTwin = {})
 {
-    if (!playlist) return;
-    const QString fileName = checkedFileName(playlist->PlaylistName);
+    const QString fileName = checkedFileName(playlistName);
     if (const auto twin = caseTwin(rootFolder, subFolder, fileName, allowedTwin))
         throw Platform::AlreadyExistsError(QStringLiteral("The playlist file '%1' already exists as '%2'.").arg(fileName, *twin));
-    FileManager::CreateFileAsync(rootFolder, subFolder, fileName, Playlist::SerializePlaylistToJson(playlist));
+    FileManager::CreateFileAsync(rootFolder, subFolder, fileName, bytes);
+}
+
+void save(const CustomPlaylistRef& playlist, const QString& rootFolder, const QString& subFolder)
+{
+    if (playlist) writeFile(playlist->PlaylistName, Playlist::SerializePlaylistToJson(playlist), rootFolder, subFolder);
 }
 
 QByteArray jsonText(const QString& s)
@@ -334,30 +339,33 @@ QCoro::Task<CustomPlaylistRef> Playlist::RenamePlaylistAsync(CustomPlaylistRef p
                                                              QString rootFolder, QString subFolder)
 {
     if (!playlist) co_return CustomPlaylistRef();
-    auto job = [=]() -> CustomPlaylistRef {
-        const QString oldName = playlist->PlaylistName;
+    // The record changes on the calling thread only, once the files are in place.
+    const QString oldName = playlist->PlaylistName;
+    CustomPlaylist renamed = *playlist;
+    renamed.PlaylistName = newPlaylistName;
+    const QByteArray bytes = SerializePlaylistToJson(std::make_shared<CustomPlaylist>(renamed));
+    auto job = [=] {
         const QString oldFile = GetPlaylistFileName(oldName);
-        bool saved = false;
         try {
             const QString newFile = checkedFileName(newPlaylistName);
             // Another playlist's file (any case) is never written over.
             if (newFile != oldFile && existsExactly(rootFolder, subFolder, newFile))
                 throw Platform::AlreadyExistsError(QStringLiteral("The playlist '%1' exists.").arg(newPlaylistName));
-            playlist->PlaylistName = newPlaylistName;
-            save(playlist, rootFolder, subFolder, oldFile);
-            saved = true;
+            writeFile(newPlaylistName, bytes, rootFolder, subFolder, oldFile);
             // Only the old name's own file: a look-up ignoring case could find the new one.
             if (newFile != oldFile && existsExactly(rootFolder, subFolder, oldFile))
                 FileManager::DeleteFileAsync(rootFolder, subFolder, oldFile);
-            return playlist;
+            return true;
         } catch (const std::exception& e) {
-            if (!saved) playlist->PlaylistName = oldName;
             qCWarning(Media(), "The music playlist %s cannot be renamed: %s", qPrintable(oldName), e.what());
-            return nullptr;
+            return false;
         }
     };
     auto task = onWorker(std::move(job));
-    co_return co_await std::move(task);
+    const bool done = co_await std::move(task);
+    if (!done) co_return CustomPlaylistRef();
+    playlist->PlaylistName = newPlaylistName;
+    co_return playlist;
 }
 
 QCoro::Task<bool> Playlist::DeletePlaylistAsync(CustomPlaylistRef playlist, QString rootFolder, QString subFolder)
@@ -381,20 +389,19 @@ QCoro::Task<CustomPlaylistRef> Playlist::AddTracksToPlaylistAsync(CustomPlaylist
                                                                   QString rootFolder, QString subFolder)
 {
     if (!playlist) co_return CustomPlaylistRef();
-    auto job = [=] {
+    auto reading = [tracks] {
         QList<TrackRef> added;
-        for (const StorageFile& f : tracks) {
-            TrackRef t = MapStorageFileToTrack(f);
-            t->ParentPlaylistName = playlist->PlaylistName;
-            added.append(t);
-        }
-        if (!playlist->Tracks) playlist->Tracks = QList<TrackRef>();
-        playlist->Tracks->append(added);
-        save(playlist, rootFolder, subFolder);
-        return playlist;
+        for (const StorageFile& f : tracks) added.append(MapStorageFileToTrack(f));
+        return added;
     };
-    auto task = onWorker(std::move(job));
-    co_return co_await std::move(task);
+    auto readTask = onWorker(std::move(reading));
+    const QList<TrackRef> added = co_await std::move(readTask);
+    for (const TrackRef& t : added) t->ParentPlaylistName = playlist->PlaylistName;
+    if (!playlist->Tracks) playlist->Tracks = QList<TrackRef>();
+    playlist->Tracks->append(added);
+    auto saving = SavePlaylistToFileAsync(playlist, rootFolder, subFolder);
+    co_await std::move(saving);
+    co_return playlist;
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::DeleteTracksFromPlaylistAsync(CustomPlaylistRef playlist,
@@ -402,13 +409,10 @@ QCoro::Task<CustomPlaylistRef> Playlist::DeleteTracksFromPlaylistAsync(CustomPla
                                                                        QString rootFolder, QString subFolder)
 {
     if (!playlist || !playlist->Tracks || playlist->Tracks->isEmpty()) co_return playlist;
-    auto job = [=] {
-        for (const TrackRef& t : tracksToDelete) playlist->Tracks->removeOne(t);
-        save(playlist, rootFolder, subFolder);
-        return playlist;
-    };
-    auto task = onWorker(std::move(job));
-    co_return co_await std::move(task);
+    for (const TrackRef& t : tracksToDelete) playlist->Tracks->removeOne(t);
+    auto saving = SavePlaylistToFileAsync(playlist, rootFolder, subFolder);
+    co_await std::move(saving);
+    co_return playlist;
 }
 
 QCoro::Task<TrackRef> Playlist::GetTrackStorageFileAsync(TrackRef track)
@@ -471,7 +475,10 @@ TrackRef Playlist::GetRandomTrack(const CustomPlaylistRef& playlist)
 QCoro::Task<> Playlist::SavePlaylistToFileAsync(CustomPlaylistRef playlist, QString rootFolder, QString subFolder)
 {
     if (!playlist) co_return;
-    auto job = [=] { save(playlist, rootFolder, subFolder); };
+    // The records are read here, on the calling thread; the worker only writes the bytes.
+    const QString name = playlist->PlaylistName;
+    const QByteArray bytes = SerializePlaylistToJson(playlist);
+    auto job = [=] { writeFile(name, bytes, rootFolder, subFolder); };
     auto task = onWorker(std::move(job));
     co_await std::move(task);
 }

@@ -2,6 +2,7 @@
 #include "Platform/Log.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -108,7 +109,8 @@ QStringList lines(const QString& text)
 QString RadioManager::ReadPlaylistText(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // A regular file only: opening a pipe or a device could block or never end.
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
         qCWarning(Platform::Log::Media(), "A playlist file cannot be opened: %s", qPrintable(f.errorString()));
         return {};
     }
