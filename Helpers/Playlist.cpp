@@ -1,5 +1,6 @@
 #include "Helpers/Playlist.h"
 #include "Helpers/DateTimeUtil.h"
+#include "Helpers/JsonText.h"
 #include "Helpers/ListManager.h"
 #include "Helpers/Utility.h"
 #include "Platform/Errors.h"
@@ -110,13 +111,6 @@ void save(const CustomPlaylistRef& playlist, const QString& rootFolder, const QS
     if (playlist) writeFile(playlist->PlaylistName, Playlist::SerializePlaylistToJson(playlist), rootFolder, subFolder);
 }
 
-QByteArray jsonText(const QString& s)
-{
-    if (s.isNull()) return QByteArrayLiteral("null");
-    const QByteArray a = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
-    return a.mid(1, a.size() - 2);
-}
-
 QString textMember(const QJsonObject& o, const char* name)
 {
     const QJsonValue v = o.value(QLatin1String(name));
@@ -194,27 +188,26 @@ QString Playlist::GetPlaylistFileName(const QString& playlistName) { return play
 QByteArray Playlist::SerializePlaylistToJson(const CustomPlaylistRef& playlist)
 {
     if (!playlist) return {};
-    // Members in declaration order (a JSON object of Qt would sort them).
-    QByteArray out = "{\"PlaylistName\":" + jsonText(playlist->PlaylistName) + ",\"Tracks\":";
-    if (!playlist->Tracks) {
-        out += "null";
-    } else {
-        out += '[';
-        bool first = true;
+    QString tracks = QStringLiteral("null");
+    if (playlist->Tracks) {
+        QStringList items;
         for (const TrackRef& t : *playlist->Tracks) {
             if (!t) continue;
-            if (!first) out += ',';
-            first = false;
-            out += "{\"FileNameWithPath\":" + jsonText(t->FileNameWithPath) + ",\"FileName\":" + jsonText(t->FileName)
-                   + ",\"AlbumName\":" + jsonText(t->AlbumName) + ",\"AlbumArtist\":" + jsonText(t->AlbumArtist)
-                   + ",\"TrackName\":" + jsonText(t->TrackName) + ",\"TrackArtist\":" + jsonText(t->TrackArtist)
-                   + ",\"TrackLength\":" + jsonText(t->TrackLength)
-                   + ",\"ParentPlaylistName\":" + jsonText(t->ParentPlaylistName) + '}';
+            items << JsonText::Object({{QStringLiteral("FileNameWithPath"), JsonText::Text(t->FileNameWithPath)},
+                                       {QStringLiteral("FileName"), JsonText::Text(t->FileName)},
+                                       {QStringLiteral("AlbumName"), JsonText::Text(t->AlbumName)},
+                                       {QStringLiteral("AlbumArtist"), JsonText::Text(t->AlbumArtist)},
+                                       {QStringLiteral("TrackName"), JsonText::Text(t->TrackName)},
+                                       {QStringLiteral("TrackArtist"), JsonText::Text(t->TrackArtist)},
+                                       {QStringLiteral("TrackLength"), JsonText::Text(t->TrackLength)},
+                                       {QStringLiteral("ParentPlaylistName"), JsonText::Text(t->ParentPlaylistName)}});
         }
-        out += ']';
+        tracks = JsonText::Array(items);
     }
-    out += '}';
-    return out;
+    // Members in declaration order; the track list is JSON text already.
+    const QString text = QStringLiteral("{\"PlaylistName\":") + JsonText::Value(JsonText::Text(playlist->PlaylistName))
+                         + QStringLiteral(",\"Tracks\":") + tracks + QLatin1Char('}');
+    return text.toUtf8();
 }
 
 TrackRef Playlist::MapStorageFileToTrack(const StorageFile& storageFile)
