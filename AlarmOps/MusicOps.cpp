@@ -8,7 +8,8 @@ using Helpers::Playlist;
 
 QCoro::Task<bool> MusicOps::PlaylistExists(QString playlistName)
 {
-    const QStringList names = co_await Playlist::GetAllPlaylistNamesAsync();
+    auto listing = Playlist::GetAllPlaylistNamesAsync();
+    const QStringList names = co_await std::move(listing);
     co_return std::any_of(names.begin(), names.end(),
                           [&](const QString& n) { return n.compare(playlistName, Qt::CaseInsensitive) == 0; });
 }

@@ -1,5 +1,6 @@
 #include "Helpers/Playlist.h"
 #include "Helpers/DateTimeUtil.h"
+#include "Helpers/JsonText.h"
 #include "Helpers/ListManager.h"
 #include "Helpers/Utility.h"
 #include "Platform/Errors.h"
@@ -23,25 +24,29 @@ namespace {
 using Platform::Log::Media;
 
 // Runs fn on the thread pool; its result or its exception comes back to the awaiting thread.
+// Callers and this body keep every object of a co_await expression in a named variable: g++ 12
+// may destroy a temporary of such an expression twice.
 template <class F> QCoro::Task<std::invoke_result_t<F>> onWorker(F fn)
 {
     using R = std::invoke_result_t<F>;
     if constexpr (std::is_void_v<R>) {
-        std::exception_ptr error = co_await QtConcurrent::run([fn = std::move(fn)]() mutable -> std::exception_ptr {
+        auto run = [fn = std::move(fn)]() mutable -> std::exception_ptr {
             try {
                 fn();
                 return nullptr;
             } catch (...) {
                 return std::current_exception();
             }
-        });
+        };
+        QFuture<std::exception_ptr> future = QtConcurrent::run(std::move(run));
+        std::exception_ptr error = co_await std::move(future);
         if (error) std::rethrow_exception(error);
     } else {
         struct Outcome {
             std::optional<R> value;
             std::exception_ptr error;
         };
-        Outcome o = co_await QtConcurrent::run([fn = std::move(fn)]() mutable {
+        auto run = [fn = std::move(fn)]() mutable {
             Outcome out;
             try {
                 out.value.emplace(fn());
@@ -49,7 +54,9 @@ template <class F> QCoro::Task<std::invoke_result_t<F>> onWorker(F fn)
                 out.error = std::current_exception();
             }
             return out;
-        });
+        };
+        QFuture<Outcome> future = QtConcurrent::run(std::move(run));
+        Outcome o = co_await std::move(future);
         if (o.error) std::rethrow_exception(o.error);
         co_return std::move(*o.value);
     }
@@ -87,23 +94,21 @@ QString checkedFileName(const QString& playlistName)
     return Playlist::GetPlaylistFileName(playlistName);
 }
 
-// Writes the playlist under its own name. A file whose name differs only in case is another
-// playlist's (unless it is the one named allowedTwin) and is never written over or beside.
-void save(const CustomPlaylistRef& playlist, const QString& rootFolder, const QString& subFolder,
-          const QString& allowedTwin = {})
+// Writes a playlist file's bytes under the playlist's name. A file whose name differs only in case
+// is another playlist's (unless it is the one named allowedTwin) and is never written over or
+// beside.
+void writeFile(const QString& playlistName, const QByteArray& bytes, const QString& rootFolder, const QString& subFolder,
+               const QString& allowedTwin = {})
 {
-    if (!playlist) return;
-    const QString fileName = checkedFileName(playlist->PlaylistName);
+    const QString fileName = checkedFileName(playlistName);
     if (const auto twin = caseTwin(rootFolder, subFolder, fileName, allowedTwin))
         throw Platform::AlreadyExistsError(QStringLiteral("The playlist file '%1' already exists as '%2'.").arg(fileName, *twin));
-    FileManager::CreateFileAsync(rootFolder, subFolder, fileName, Playlist::SerializePlaylistToJson(playlist));
+    FileManager::CreateFileAsync(rootFolder, subFolder, fileName, bytes);
 }
 
-QByteArray jsonText(const QString& s)
+void save(const CustomPlaylistRef& playlist, const QString& rootFolder, const QString& subFolder)
 {
-    if (s.isNull()) return QByteArrayLiteral("null");
-    const QByteArray a = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
-    return a.mid(1, a.size() - 2);
+    if (playlist) writeFile(playlist->PlaylistName, Playlist::SerializePlaylistToJson(playlist), rootFolder, subFolder);
 }
 
 QString textMember(const QJsonObject& o, const char* name)
@@ -183,27 +188,26 @@ QString Playlist::GetPlaylistFileName(const QString& playlistName) { return play
 QByteArray Playlist::SerializePlaylistToJson(const CustomPlaylistRef& playlist)
 {
     if (!playlist) return {};
-    // Members in declaration order (a JSON object of Qt would sort them).
-    QByteArray out = "{\"PlaylistName\":" + jsonText(playlist->PlaylistName) + ",\"Tracks\":";
-    if (!playlist->Tracks) {
-        out += "null";
-    } else {
-        out += '[';
-        bool first = true;
+    QString tracks = QStringLiteral("null");
+    if (playlist->Tracks) {
+        QStringList items;
         for (const TrackRef& t : *playlist->Tracks) {
             if (!t) continue;
-            if (!first) out += ',';
-            first = false;
-            out += "{\"FileNameWithPath\":" + jsonText(t->FileNameWithPath) + ",\"FileName\":" + jsonText(t->FileName)
-                   + ",\"AlbumName\":" + jsonText(t->AlbumName) + ",\"AlbumArtist\":" + jsonText(t->AlbumArtist)
-                   + ",\"TrackName\":" + jsonText(t->TrackName) + ",\"TrackArtist\":" + jsonText(t->TrackArtist)
-                   + ",\"TrackLength\":" + jsonText(t->TrackLength)
-                   + ",\"ParentPlaylistName\":" + jsonText(t->ParentPlaylistName) + '}';
+            items << JsonText::Object({{QStringLiteral("FileNameWithPath"), JsonText::Text(t->FileNameWithPath)},
+                                       {QStringLiteral("FileName"), JsonText::Text(t->FileName)},
+                                       {QStringLiteral("AlbumName"), JsonText::Text(t->AlbumName)},
+                                       {QStringLiteral("AlbumArtist"), JsonText::Text(t->AlbumArtist)},
+                                       {QStringLiteral("TrackName"), JsonText::Text(t->TrackName)},
+                                       {QStringLiteral("TrackArtist"), JsonText::Text(t->TrackArtist)},
+                                       {QStringLiteral("TrackLength"), JsonText::Text(t->TrackLength)},
+                                       {QStringLiteral("ParentPlaylistName"), JsonText::Text(t->ParentPlaylistName)}});
         }
-        out += ']';
+        tracks = JsonText::Array(items);
     }
-    out += '}';
-    return out;
+    // Members in declaration order; the track list is JSON text already.
+    const QString text = QStringLiteral("{\"PlaylistName\":") + JsonText::Value(JsonText::Text(playlist->PlaylistName))
+                         + QStringLiteral(",\"Tracks\":") + tracks + QLatin1Char('}');
+    return text.toUtf8();
 }
 
 TrackRef Playlist::MapStorageFileToTrack(const StorageFile& storageFile)
@@ -253,18 +257,20 @@ QList<TrackRef> Playlist::UpdateTracks(const QList<TrackRef>& tracks, const QStr
 
 QCoro::Task<QStringList> Playlist::GetAllPlaylistNamesAsync(QString rootFolder, QString subFolder)
 {
-    co_return co_await onWorker([=] {
+    auto job = [=] {
         QStringList names;
         for (const StorageFile& f : playlistFiles(rootFolder, subFolder)) names.append(f.DisplayName());
         return names;
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<QList<CustomPlaylistRef>>> Playlist::GetAllPlaylistsAsync(bool loadTrackStorageFiles,
                                                                                      QString rootFolder,
                                                                                      QString subFolder)
 {
-    co_return co_await onWorker([=]() -> std::optional<QList<CustomPlaylistRef>> {
+    auto job = [=]() -> std::optional<QList<CustomPlaylistRef>> {
         QList<StorageFile> files;
         try {
             files = playlistFiles(rootFolder, subFolder);
@@ -281,13 +287,15 @@ QCoro::Task<std::optional<QList<CustomPlaylistRef>>> Playlist::GetAllPlaylistsAs
             }
         }
         return out;
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::GetPlaylistAsync(QString playlistName, bool loadTrackStorageFiles,
                                                           QString rootFolder, QString subFolder)
 {
-    co_return co_await onWorker([=]() -> CustomPlaylistRef {
+    auto job = [=]() -> CustomPlaylistRef {
         try {
             const StorageFile file = FileManager::GetFileAsync(rootFolder, subFolder, GetPlaylistFileName(playlistName));
             if (file.FileType() != FileType) return nullptr;
@@ -298,12 +306,14 @@ QCoro::Task<CustomPlaylistRef> Playlist::GetPlaylistAsync(QString playlistName, 
             qCWarning(Media(), "The music playlist %s cannot be loaded: %s", qPrintable(playlistName), e.what());
             return nullptr;
         }
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::CreatePlaylistAsync(QString playlistName, QString rootFolder, QString subFolder)
 {
-    co_return co_await onWorker([=]() -> CustomPlaylistRef {
+    auto job = [=]() -> CustomPlaylistRef {
         auto p = std::make_shared<CustomPlaylist>();
         p->PlaylistName = playlistName;
         try {
@@ -313,42 +323,49 @@ QCoro::Task<CustomPlaylistRef> Playlist::CreatePlaylistAsync(QString playlistNam
             qCWarning(Media(), "The music playlist %s cannot be created: %s", qPrintable(playlistName), e.what());
             return nullptr;
         }
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::RenamePlaylistAsync(CustomPlaylistRef playlist, QString newPlaylistName,
                                                              QString rootFolder, QString subFolder)
 {
     if (!playlist) co_return CustomPlaylistRef();
-    co_return co_await onWorker([=]() -> CustomPlaylistRef {
-        const QString oldName = playlist->PlaylistName;
+    // The record changes on the calling thread only, once the files are in place.
+    const QString oldName = playlist->PlaylistName;
+    CustomPlaylist renamed = *playlist;
+    renamed.PlaylistName = newPlaylistName;
+    const QByteArray bytes = SerializePlaylistToJson(std::make_shared<CustomPlaylist>(renamed));
+    auto job = [=] {
         const QString oldFile = GetPlaylistFileName(oldName);
-        bool saved = false;
         try {
             const QString newFile = checkedFileName(newPlaylistName);
             // Another playlist's file (any case) is never written over.
             if (newFile != oldFile && existsExactly(rootFolder, subFolder, newFile))
                 throw Platform::AlreadyExistsError(QStringLiteral("The playlist '%1' exists.").arg(newPlaylistName));
-            playlist->PlaylistName = newPlaylistName;
-            save(playlist, rootFolder, subFolder, oldFile);
-            saved = true;
+            writeFile(newPlaylistName, bytes, rootFolder, subFolder, oldFile);
             // Only the old name's own file: a look-up ignoring case could find the new one.
             if (newFile != oldFile && existsExactly(rootFolder, subFolder, oldFile))
                 FileManager::DeleteFileAsync(rootFolder, subFolder, oldFile);
-            return playlist;
+            return true;
         } catch (const std::exception& e) {
-            if (!saved) playlist->PlaylistName = oldName;
             qCWarning(Media(), "The music playlist %s cannot be renamed: %s", qPrintable(oldName), e.what());
-            return nullptr;
+            return false;
         }
-    });
+    };
+    auto task = onWorker(std::move(job));
+    const bool done = co_await std::move(task);
+    if (!done) co_return CustomPlaylistRef();
+    playlist->PlaylistName = newPlaylistName;
+    co_return playlist;
 }
 
 QCoro::Task<bool> Playlist::DeletePlaylistAsync(CustomPlaylistRef playlist, QString rootFolder, QString subFolder)
 {
     if (!playlist) co_return false;
     const QString name = playlist->PlaylistName;
-    co_return co_await onWorker([=] {
+    auto job = [=] {
         try {
             FileManager::DeleteFileAsync(rootFolder, subFolder, GetPlaylistFileName(name));
             return true;
@@ -356,25 +373,28 @@ QCoro::Task<bool> Playlist::DeletePlaylistAsync(CustomPlaylistRef playlist, QStr
             qCWarning(Media(), "The music playlist %s cannot be deleted: %s", qPrintable(name), e.what());
             return false;
         }
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::AddTracksToPlaylistAsync(CustomPlaylistRef playlist, QList<StorageFile> tracks,
                                                                   QString rootFolder, QString subFolder)
 {
     if (!playlist) co_return CustomPlaylistRef();
-    co_return co_await onWorker([=] {
+    auto reading = [tracks] {
         QList<TrackRef> added;
-        for (const StorageFile& f : tracks) {
-            TrackRef t = MapStorageFileToTrack(f);
-            t->ParentPlaylistName = playlist->PlaylistName;
-            added.append(t);
-        }
-        if (!playlist->Tracks) playlist->Tracks = QList<TrackRef>();
-        playlist->Tracks->append(added);
-        save(playlist, rootFolder, subFolder);
-        return playlist;
-    });
+        for (const StorageFile& f : tracks) added.append(MapStorageFileToTrack(f));
+        return added;
+    };
+    auto readTask = onWorker(std::move(reading));
+    const QList<TrackRef> added = co_await std::move(readTask);
+    for (const TrackRef& t : added) t->ParentPlaylistName = playlist->PlaylistName;
+    if (!playlist->Tracks) playlist->Tracks = QList<TrackRef>();
+    playlist->Tracks->append(added);
+    auto saving = SavePlaylistToFileAsync(playlist, rootFolder, subFolder);
+    co_await std::move(saving);
+    co_return playlist;
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::DeleteTracksFromPlaylistAsync(CustomPlaylistRef playlist,
@@ -382,17 +402,18 @@ QCoro::Task<CustomPlaylistRef> Playlist::DeleteTracksFromPlaylistAsync(CustomPla
                                                                        QString rootFolder, QString subFolder)
 {
     if (!playlist || !playlist->Tracks || playlist->Tracks->isEmpty()) co_return playlist;
-    co_return co_await onWorker([=] {
-        for (const TrackRef& t : tracksToDelete) playlist->Tracks->removeOne(t);
-        save(playlist, rootFolder, subFolder);
-        return playlist;
-    });
+    for (const TrackRef& t : tracksToDelete) playlist->Tracks->removeOne(t);
+    auto saving = SavePlaylistToFileAsync(playlist, rootFolder, subFolder);
+    co_await std::move(saving);
+    co_return playlist;
 }
 
 QCoro::Task<TrackRef> Playlist::GetTrackStorageFileAsync(TrackRef track)
 {
     if (!track) co_return TrackRef();
-    const bool openable = co_await onWorker([path = track->FileNameWithPath] { return isOpenableFile(path); });
+    auto job = [path = track->FileNameWithPath] { return isOpenableFile(path); };
+    auto task = onWorker(std::move(job));
+    const bool openable = co_await std::move(task);
     if (openable) {
         track->File = StorageFile{track->FileNameWithPath};
     } else {
@@ -420,7 +441,10 @@ QCoro::Task<TrackRef> Playlist::GetNextPlaylistTrackAsync(CustomPlaylistRef play
                                                           bool getStorageFile)
 {
     TrackRef t = GetNextPlaylistTrackWithoutStorageFile(playlist, currentTrack);
-    if (t && getStorageFile) t = co_await GetTrackStorageFileAsync(t);
+    if (t && getStorageFile) {
+        auto opening = GetTrackStorageFileAsync(t);
+        t = co_await std::move(opening);
+    }
     co_return t;
 }
 
@@ -428,7 +452,10 @@ QCoro::Task<TrackRef> Playlist::GetPreviousPlaylistTrackAsync(CustomPlaylistRef 
                                                               bool getStorageFile)
 {
     TrackRef t = GetPreviousPlaylistTrackWithoutStorageFile(playlist, currentTrack);
-    if (t && getStorageFile) t = co_await GetTrackStorageFileAsync(t);
+    if (t && getStorageFile) {
+        auto opening = GetTrackStorageFileAsync(t);
+        t = co_await std::move(opening);
+    }
     co_return t;
 }
 
@@ -441,31 +468,42 @@ TrackRef Playlist::GetRandomTrack(const CustomPlaylistRef& playlist)
 QCoro::Task<> Playlist::SavePlaylistToFileAsync(CustomPlaylistRef playlist, QString rootFolder, QString subFolder)
 {
     if (!playlist) co_return;
-    co_await onWorker([=] { save(playlist, rootFolder, subFolder); });
+    // The records are read here, on the calling thread; the worker only writes the bytes.
+    const QString name = playlist->PlaylistName;
+    const QByteArray bytes = SerializePlaylistToJson(playlist);
+    auto job = [=] { writeFile(name, bytes, rootFolder, subFolder); };
+    auto task = onWorker(std::move(job));
+    co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::DeserializeStorageFileToPlaylist(std::optional<StorageFile> file)
 {
     if (!file) co_return CustomPlaylistRef();
-    co_return co_await onWorker([f = *file] { return readPlaylist(f); });
+    auto job = [f = *file] { return readPlaylist(f); };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<CustomPlaylistRef> Playlist::MapStorgeFileToPlaylistAsync(StorageFile file, bool loadTrackStorageFiles,
                                                                       QString rootFolder, QString subFolder)
 {
-    co_return co_await onWorker([=]() -> CustomPlaylistRef {
+    auto job = [=]() -> CustomPlaylistRef {
         try {
             return loadPlaylist(file, loadTrackStorageFiles, rootFolder, subFolder);
         } catch (const std::exception& e) {
             qCWarning(Media(), "The music playlist %s cannot be loaded: %s", qPrintable(file.Name()), e.what());
             return nullptr;
         }
-    });
+    };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<TrackRef> Playlist::MapStorageFileToTrackAsync(StorageFile storageFile)
 {
-    co_return co_await onWorker([=] { return MapStorageFileToTrack(storageFile); });
+    auto job = [=] { return MapStorageFileToTrack(storageFile); };
+    auto task = onWorker(std::move(job));
+    co_return co_await std::move(task);
 }
 
 } // namespace Helpers

@@ -16,7 +16,8 @@ namespace Helpers {
 // A file's name is its playlist's name: loading sets PlaylistName from the file name whatever the
 // file holds. Names pass Utility::IsValidName before they become file names. Look-ups of a name
 // ignore case; creating (or renaming to) a name that differs only in case from another playlist's
-// file is refused. Files are replaced atomically. File and JSON work runs on the thread pool.
+// file is refused. Files are replaced atomically. File access, JSON reading and tag reading run
+// on the thread pool; records passed in are read and changed on the calling thread only.
 class Playlist {
 public:
     static inline const QString FileType = QStringLiteral(".plst");

@@ -2,6 +2,7 @@
 #include "Platform/Log.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -108,7 +109,8 @@ QStringList lines(const QString& text)
 QString RadioManager::ReadPlaylistText(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // A regular file only: opening a pipe or a device could block or never end.
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
         qCWarning(Platform::Log::Media(), "A playlist file cannot be opened: %s", qPrintable(f.errorString()));
         return {};
     }
@@ -222,12 +224,15 @@ QCoro::Task<std::optional<RadioStation>> RadioManager::ParsePlaylistFile(Helpers
     QString address;
     StationPlaylistFormat format = StationPlaylistFormat::PLS;
     if (type == QLatin1String(".pls")) {
-        address = co_await ParsePLSFile(file);
+        auto reading = ParsePLSFile(file);
+        address = co_await std::move(reading);
     } else if (type == QLatin1String(".m3u")) {
-        address = co_await ParseM3UFile(file);
+        auto reading = ParseM3UFile(file);
+        address = co_await std::move(reading);
         format = StationPlaylistFormat::M3U;
     } else if (type == QLatin1String(".xspf")) {
-        address = co_await ParseXSPFFile(file);
+        auto reading = ParseXSPFFile(file);
+        address = co_await std::move(reading);
         format = StationPlaylistFormat::XSPF;
     } else {
         co_return std::nullopt;

@@ -24,6 +24,8 @@ std::optional<MusicProperties> MusicProperties::Read(const QString& path)
     const QByteArray encoded = QFile::encodeName(path);
     TagLib::FileRef ref(encoded.constData(), true, TagLib::AudioProperties::Average);
     if (ref.isNull() || !ref.audioProperties()) return std::nullopt;
+    // A file of an audio type without a single audio frame.
+    if (ref.audioProperties()->sampleRate() <= 0 && ref.audioProperties()->lengthInMilliseconds() <= 0) return std::nullopt;
 
     MusicProperties p;
     p.Duration = std::chrono::milliseconds(ref.audioProperties()->lengthInMilliseconds());
