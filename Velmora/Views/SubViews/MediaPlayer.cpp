@@ -311,6 +311,9 @@ QCoro::Task<> MediaPlayer::PlayCurrentStation()
 {
     bool failed = false;
     int count = 0;
+    // A station start is radio mode from its first step, so that a failed start is stopped and
+    // moved on from as radio.
+    SetIsMusicMode(false);
     try {
         if (!_nowPlayingStation || !_nowPlayingRadioPlaylist) throw std::logic_error("no current station");
         count = _nowPlayingRadioPlaylist->RadioStations ? int(_nowPlayingRadioPlaylist->RadioStations->size()) : 0;
@@ -345,6 +348,7 @@ QCoro::Task<> MediaPlayer::PlayCurrentTrack()
     if (!_nowPlayingTrack) co_return;
     QPointer<MediaPlayer> self(this);
     bool failed = false;
+    SetIsMusicMode(true);
     try {
         TrackRef resolved = co_await MusicOps::GetPlaylistTrackStorageFile(_nowPlayingTrack);
         if (!self) co_return;

@@ -96,7 +96,6 @@ private slots:
         TestSupport::Await(p.PlayNext());
         QCOMPARE(f.element.Source(), QUrl(f.Station(id, 0)->StationUrl));
         TestSupport::Await(p.PlayPrevious());
-        TestSupport::Await(p.PlayPrevious());
         QCOMPARE(f.element.Source(), QUrl(last->StationUrl));
         QVERIFY(!p.IsMusicMode());
         QCOMPARE(G::Prefs->RadioPlaylistId, id);
