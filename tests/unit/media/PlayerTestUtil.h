@@ -2,6 +2,7 @@
 // Set-up shared by the player tests: fresh data, default preferences, playlists of our own and a
 // player on a scripted media element.
 #include "AlarmOps/G.h"
+#include "AlarmOps/Models/C.h"
 #include "AlarmOps/MusicOps.h"
 #include "AlarmOps/PreferenceOps.h"
 #include "AlarmOps/RadioOps.h"
@@ -85,6 +86,14 @@ struct Fixture {
         out.open(QIODevice::WriteOnly);
         out.write(Helpers::Playlist::SerializePlaylistToJson(playlist));
         return paths;
+    }
+
+    // A player on the real media element.
+    MediaPlayer& StartReal()
+    {
+        player = std::make_unique<MediaPlayer>();
+        TestSupport::Await(player->InitializePlayer());
+        return *player;
     }
 
     MediaPlayer& Start()

@@ -1,9 +1,12 @@
 #include "Platform/SystemMediaTransportControls.h"
+#include "PlayerTestUtil.h"
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QSignalSpy>
+#include "AlarmOps/Models/C.h"
+
 #include <QtTest>
 
 using Platform::MediaPlaybackStatus;
@@ -146,6 +149,53 @@ private slots:
         QVERIFY(first.IsRegistered());
         SystemMediaTransportControls second(b);
         QVERIFY(!second.IsRegistered());
+    }
+
+    // Last: the player owns the name on the (private) session bus from here on.
+    void theDesktopDrivesThePlayer()
+    {
+        PlayerTest::Fixture f;
+        f.AddMusicPlaylist("Desk", {"one.mp3", "two.mp3"});
+        PlayerTest::MediaPlayer& p = f.Start();
+        SystemMediaTransportControls* c = PlayerTest::MediaPlayer::TransportControls();
+        QVERIFY(c && c->IsRegistered());
+        auto watch = QDBusConnection::connectToBus(m_bus->Address(), QStringLiteral("player-watch"));
+        ChangeWatcher watcher;
+        QVERIFY(watch.connect(SystemMediaTransportControls::ServiceName, SystemMediaTransportControls::ObjectPath,
+                              QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+                              &watcher, SLOT(onChanged(QString, QVariantMap, QStringList))));
+        // Nothing started yet: every button is off.
+        QVERIFY(property("org.mpris.MediaPlayer2.Player", "CanPlay").contains("false"));
+
+        TestSupport::Await(p.SetCurrentPlaylistWithTrackAndPlay(f.Track("Desk", 0)));
+        QTRY_COMPARE(f.element.CurrentState(), Platform::MediaElementState::Playing);
+        const QString first = f.Track("Desk", 0)->TrackName;
+        const QString second = f.Track("Desk", 1)->TrackName;
+        QVERIFY(property("org.mpris.MediaPlayer2.Player", "PlaybackStatus").contains("Playing"));
+        QByteArray meta = property("org.mpris.MediaPlayer2.Player", "Metadata");
+        QVERIFY2(meta.contains(("'xesam:title': <'" + first + "'>").toUtf8()), meta);
+        QVERIFY2(meta.contains("'xesam:artist': <['Velmora']>"), meta);
+        QVERIFY(property("org.mpris.MediaPlayer2.Player", "CanGoNext").contains("true"));
+
+        QCOMPARE(gdbus({QStringLiteral("--method"), QStringLiteral("org.mpris.MediaPlayer2.Player.PlayPause")}), 0);
+        QTRY_COMPARE(f.element.CurrentState(), Platform::MediaElementState::Paused);
+        QVERIFY(property("org.mpris.MediaPlayer2.Player", "PlaybackStatus").contains("Paused"));
+        QCOMPARE(p.PlayPauseGlyph(), AlarmOps::Models::C::PlayIcon);
+
+        QCOMPARE(gdbus({QStringLiteral("--method"), QStringLiteral("org.mpris.MediaPlayer2.Player.Next")}), 0);
+        QTRY_COMPARE(p.NowPlayingTrack(), f.Track("Desk", 1));
+        QTRY_COMPARE(f.element.CurrentState(), Platform::MediaElementState::Playing);
+        meta = property("org.mpris.MediaPlayer2.Player", "Metadata");
+        QVERIFY2(meta.contains(("'xesam:title': <'" + second + "'>").toUtf8()), meta);
+
+        QCOMPARE(gdbus({QStringLiteral("--method"), QStringLiteral("org.mpris.MediaPlayer2.Player.Stop")}), 0);
+        QTRY_COMPARE(f.element.CurrentState(), Platform::MediaElementState::Stopped);
+        QVERIFY(property("org.mpris.MediaPlayer2.Player", "PlaybackStatus").contains("Stopped"));
+        QTRY_VERIFY(watcher.Names().count("PlaybackStatus") >= 4);   // playing, paused, (changing) playing, stopped
+        QVERIFY(watcher.Names().count("Metadata") >= 2);
+        f.element.Fail();
+        QVERIFY(!property("org.mpris.MediaPlayer2.Player", "Metadata").contains("xesam:title"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("player-watch"));
     }
 };
 
