@@ -6,6 +6,7 @@
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
 #include "Helpers/ClockTimer.h"
+#include "Velmora/Views/CustomControls/SubViewHeader.h"
 #include "Velmora/Views/MainMenuBar.h"
 #include "Platform/Log.h"
 
@@ -58,6 +59,14 @@ MediaPlayer::MediaPlayer(QQuickItem* parent) : QQuickItem(parent), _playPauseGly
 MediaPlayer::~MediaPlayer()
 {
     if (_player && _player->parent() == this) _player->Stop();
+}
+
+// The playlists panel's header closes the panel.
+void MediaPlayer::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (auto* header = findChild<SubViewHeader*>(QStringLiteral("PlaylistsHeader")))
+        connect(header, &SubViewHeader::CloseClicked, this, &MediaPlayer::OnCloseClicked);
 }
 
 void MediaPlayer::SetMediaElementForTesting(Platform::MediaElementBase* element)
@@ -215,7 +224,7 @@ void MediaPlayer::SetCurrentStationIndicator()
         for (int i = 0; i < stations.size(); ++i)
             if (stations[i] && stations[i]->StationId == id) { _stationIndex = i; break; }
         emit ListsChanged();
-        if (_stationIndex >= 0) emit ScrollIntoView(false, _stationIndex);
+        if (_stationIndex >= 0) emit scrollIntoView(false, _stationIndex);
     });
 }
 
@@ -230,7 +239,7 @@ void MediaPlayer::SetCurrentTrackIndicator()
         _shownTracks = tracks;
         _trackIndex = int(tracks.indexOf(_nowPlayingTrack));
         emit ListsChanged();
-        if (_trackIndex >= 0) emit ScrollIntoView(true, _trackIndex);
+        if (_trackIndex >= 0) emit scrollIntoView(true, _trackIndex);
     });
 }
 

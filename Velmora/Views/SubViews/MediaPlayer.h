@@ -179,7 +179,10 @@ signals:
     void ListsChanged();
     void PositionChanged();
     // The list scrolls the current item into view.
-    void ScrollIntoView(bool musicList, int row);
+    void scrollIntoView(bool musicList, int row);
+
+protected:
+    void componentComplete() override;
 
 private:
     static QCoro::Task<> runLogged(QCoro::Task<> task, const char* what);

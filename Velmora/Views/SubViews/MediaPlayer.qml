@@ -43,7 +43,6 @@ MediaPlayerBase {
                 objectName: "PlaylistsHeader"
                 Layout.fillWidth: true
                 headerTitle: root.text("LblPlayerTitle", "Music and radio")
-                onCloseClicked: root.OnCloseClicked()
             }
             TabBar {
                 id: mainPivot
@@ -211,7 +210,7 @@ MediaPlayerBase {
                 objectName: "BtnPrev"
                 property string tag: "Prev"
                 flat: true
-                text: "\u23EE"
+                text: "\u25C0\u25C0"
                 font.pixelSize: 18
                 onClicked: root.PlaybackButtons_OnClick(tag)
             }
@@ -233,7 +232,7 @@ MediaPlayerBase {
                 objectName: "BtnNext"
                 property string tag: "Next"
                 flat: true
-                text: "\u23ED"
+                text: "\u25B6\u25B6"
                 font.pixelSize: 18
                 onClicked: root.PlaybackButtons_OnClick(tag)
             }
