@@ -20,6 +20,7 @@
 #include <optional>
 
 namespace Helpers { class ClockTimer; }
+namespace Velmora::Views::SubViews { class MediaPlayer; }
 class MainMenuBar;
 class AlarmPopup;
 
@@ -148,6 +149,8 @@ public:
     QCoro::Task<> PlayerStartSleepMode();
     QCoro::Task<> PlayerExitSleepMode();
     Q_INVOKABLE void ShowPlayerCommandBar();
+    // The Player element of the markup, or null.
+    Velmora::Views::SubViews::MediaPlayer* Player() const;
 
     // ---- Home location (MainPage_HomeLocation.cpp) -------
     // Shows the home-location dialog and waits until it is closed.
