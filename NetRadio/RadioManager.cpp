@@ -86,6 +86,15 @@ QList<StationsByGenre> RadioManager::GetBuiltInStationsGroupedByGenre()
 
 QString RadioManager::GetStreamUrl(const QString& url) { return url + QStringLiteral("/;stream.mp3"); }
 
+QUrl RadioManager::StationStreamAddress(const QString& text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return {};
+    return url;
+}
+
 // --- playlist files ---
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 
 namespace NetRadio {
@@ -25,6 +26,9 @@ public:
     static QList<StationsByGenre> GetBuiltInStationsGroupedByGenre();
     // The address followed by "/;stream.mp3".
     static QString GetStreamUrl(const QString& url);
+    // The station address as a web address to open (http or https with a host, trimmed); an
+    // empty URL for anything else.
+    static QUrl StationStreamAddress(const QString& text);
 
     // Largest playlist file read; a bigger one gives no station.
     static constexpr qint64 MaxPlaylistFileBytes = 1024 * 1024;

@@ -1,10 +1,8 @@
 #include "Velmora/Views/Modals/AddEditNameContentDialog.h"
 
 #include "AlarmOps/G.h"
+#include "Velmora/Views/Modals/ContentDialog.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <qcoro/qcorosignal.h>
 
 namespace Velmora::Views::Modals {
@@ -22,18 +20,12 @@ void AddEditNameContentDialog::Initialize(const QString& title, const QString& n
 
 AddEditNameContentDialog* AddEditNameContentDialog::Create(QQuickItem* host, const QString& title, const QString& name)
 {
-    QQmlEngine* engine = host ? qmlEngine(host) : nullptr;
-    if (!engine) return nullptr;
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Velmora/Views/Modals/AddEditNameContentDialog.qml")));
-    auto* d = qobject_cast<AddEditNameContentDialog*>(component.create(qmlContext(host)));
+    QQuickItem* item = ContentDialog::CreateItem(host, QStringLiteral("qrc:/Velmora/Views/Modals/AddEditNameContentDialog.qml"));
+    auto* d = qobject_cast<AddEditNameContentDialog*>(item);
     if (!d) {
-        qWarning() << component.errors();
+        delete item;
         return nullptr;
     }
-    // Over the whole window, so the dialog centres on it.
-    QQuickItem* parent = host->window() ? host->window()->contentItem() : host;
-    d->setParentItem(parent);
-    d->setSize(parent->size());
     d->Initialize(title, name);
     return d;
 }

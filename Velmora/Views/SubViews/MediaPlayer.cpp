@@ -6,6 +6,7 @@
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
 #include "Helpers/ClockTimer.h"
+#include "NetRadio/RadioManager.h"
 #include "Velmora/Views/CustomControls/SubViewHeader.h"
 #include "Velmora/Views/MainMenuBar.h"
 #include "Platform/Log.h"
@@ -33,9 +34,8 @@ QString clockText(double seconds)
 // Only web addresses are opened from station records.
 QUrl stationUrl(const QString& text)
 {
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()
-        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+    const QUrl url = NetRadio::RadioManager::StationStreamAddress(text);
+    if (url.isEmpty())
         throw std::invalid_argument("not a web address: " + text.left(200).toStdString());
     return url;
 }
@@ -179,6 +179,7 @@ void MediaPlayer::LoadStations(const std::optional<RadioPlaylist>& playlist)
 {
     _shownStations.clear();
     _stationIndex = -1;
+    _selectedStations.clear();
     if (playlist && playlist->RadioStations && !playlist->RadioStations->isEmpty()) {
         _shownStations = *playlist->RadioStations;
         if (_nowPlayingRadioPlaylist && _nowPlayingRadioPlaylist->PlaylistId == playlist->PlaylistId) {
@@ -195,6 +196,7 @@ void MediaPlayer::LoadTracks(const CustomPlaylistRef& playlist)
 {
     _shownTracks.clear();
     _trackIndex = -1;
+    _selectedTracks.clear();
     if (playlist && playlist->Tracks && !playlist->Tracks->isEmpty()) {
         _shownTracks = *playlist->Tracks;
         if (_nowPlayingMusicPlaylist == playlist) {
@@ -264,7 +266,9 @@ QVariantList MediaPlayer::StationRows() const
         if (!s) continue;
         rows << QVariantMap{{QStringLiteral("name"), s->StationName},
                             {QStringLiteral("detail"), s->Genre},
-                            {QStringLiteral("current"), s->IsCurrentPlayingStation}};
+                            {QStringLiteral("current"), s->IsCurrentPlayingStation},
+                            {QStringLiteral("selected"), _selectedStations.contains(s)},
+                            {QStringLiteral("custom"), s->StationType == NetRadio::StationType::Custom}};
     }
     return rows;
 }
@@ -277,7 +281,8 @@ QVariantList MediaPlayer::TrackRows() const
         rows << QVariantMap{{QStringLiteral("name"), t->TrackName},
                             {QStringLiteral("detail"), t->TrackArtist},
                             {QStringLiteral("length"), t->TrackLength},
-                            {QStringLiteral("current"), t->IsCurrentPlayingTrack}};
+                            {QStringLiteral("current"), t->IsCurrentPlayingTrack},
+                            {QStringLiteral("selected"), _selectedTracks.contains(t)}};
     }
     return rows;
 }

@@ -4,6 +4,10 @@
 #include "NetRadio/RadioPlaylist.h"
 #include "Platform/MediaElement.h"
 #include "Platform/SystemMediaTransportControls.h"
+#include "Velmora/Views/Modals/AddBuiltInStationsContentDialog.h"
+#include "Velmora/Views/Modals/AddEditNameContentDialog.h"
+#include "Velmora/Views/Modals/AddEditRadioStationContentDialog.h"
+#include "Velmora/Views/Modals/AddStationsMessageContentDialog.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -50,6 +54,8 @@ class MediaPlayer : public QQuickItem {
     Q_PROPERTY(QString currentTimeText READ CurrentTimeText NOTIFY PositionChanged)
     Q_PROPERTY(QString lengthText READ LengthText NOTIFY PositionChanged)
     Q_PROPERTY(QUrl iconsFolder READ IconsFolder CONSTANT)
+    Q_PROPERTY(bool hasSelectedStations READ HasSelectedStations NOTIFY ListsChanged)
+    Q_PROPERTY(bool hasSelectedTracks READ HasSelectedTracks NOTIFY ListsChanged)
 public:
     using RadioPlaylist = NetRadio::RadioPlaylist;
     using RadioStationRef = NetRadio::RadioStationRef;
@@ -117,6 +123,47 @@ public:
     Q_INVOKABLE void MediaPositionSlider_OnMoved(double seconds);
     Q_INVOKABLE QString text(const QString& key, const QString& fallback = {}) const;
 
+    // ---- Playlist and station management (MediaPlayer_Playlists.cpp) ---------------------------
+    // Title of the playlist name dialog.
+    static QString AddEditPlaylistFlyoutTitle();
+    // The picker's types for music files and for radio playlist files.
+    static QStringList MusicFileTypes();
+    static QStringList StationFileTypes();
+    Q_INVOKABLE void EditRadioStation_OnClick();
+    Q_INVOKABLE void DeleteStationsFromPlaylist_OnClick();
+    Q_INVOKABLE void AddBuiltInStationsToPlaylist_OnClick();
+    Q_INVOKABLE void AddStationFromPlaylistFile_OnClick();
+    Q_INVOKABLE void NewRadioPlaylist_OnClick();
+    Q_INVOKABLE void EditRadioPlaylist_OnClick();
+    Q_INVOKABLE void DeleteRadioPlaylist_OnClick();
+    Q_INVOKABLE void DeleteTracksFromMusicPlaylist_OnClick();
+    Q_INVOKABLE void AddTracksToMusicPlaylist_OnClick();
+    Q_INVOKABLE void NewMusicPlaylist_OnClick();
+    Q_INVOKABLE void EditMusicPlaylist_OnClick();
+    Q_INVOKABLE void DeleteMusicPlaylist_OnClick();
+    // A tap on a list item selects it (its flyout then acts on the selection); the check box
+    // of an item toggles it.
+    Q_INVOKABLE void RadioStation_OnTapped(int row);
+    Q_INVOKABLE void MusicTrack_OnTapped(int row);
+    Q_INVOKABLE void RadioStationsListView_ToggleSelection(int row);
+    Q_INVOKABLE void MusicTracksListView_ToggleSelection(int row);
+    QCoro::Task<> ShowAddStationsMsg();
+    QCoro::Task<bool> ConfirmAddTracks();
+    // Selected items of the lists, in list order.
+    QList<RadioStationRef> SelectedStations() const;
+    QList<TrackRef> SelectedTracks() const;
+    bool HasSelectedStations() const { return !SelectedStations().isEmpty(); }
+    bool HasSelectedTracks() const { return !SelectedTracks().isEmpty(); }
+    std::optional<RadioPlaylist> SelectedRadioPlaylist() const;
+    CustomPlaylistRef SelectedMusicPlaylist() const;
+    // The dialogs while they are open (tests drive them).
+    ::Velmora::Views::Modals::AddEditNameContentDialog* NameDialog() const { return _nameDialog; }
+    ::Velmora::Views::Modals::AddEditRadioStationContentDialog* StationDialog() const { return _stationDialog; }
+    ::Velmora::Views::Modals::AddBuiltInStationsContentDialog* BuiltInStationsDialog() const { return _builtInStationsDialog; }
+    ::Velmora::Views::Modals::AddStationsMessageContentDialog* AddStationsDialog() const { return _addStationsDialog; }
+    // No management command is running.
+    bool IsIdle() const { return _runningCommands == 0; }
+
     // ---- Media element and transport controls events ---------------------------------------
     void MediaPlayer_MediaOpened();
     void MediaPlayer_MediaEnded();
@@ -178,6 +225,8 @@ signals:
     void ViewChanged();
     void ListsChanged();
     void PositionChanged();
+    // The last running management command has ended.
+    void Idle();
     // The list scrolls the current item into view.
     void scrollIntoView(bool musicList, int row);
 
@@ -185,6 +234,28 @@ protected:
     void componentComplete() override;
 
 private:
+    void runCommand(QCoro::Task<> task, const char* what);
+    QCoro::Task<> message(const char* titleKey, const char* contentKey, bool awaited = false);
+    QCoro::Task<std::optional<QString>> askPlaylistName(QString name);
+    QCoro::Task<std::optional<NetRadio::RadioStation>> askStation(NetRadio::RadioStation station);
+    QCoro::Task<bool> radioNameAccepted(QString name);
+    QCoro::Task<bool> musicNameAccepted(QString name);
+    void selectRadioPlaylistById(const QString& id);
+    void selectRadioPlaylistByName(const QString& name);
+    void selectMusicPlaylistByName(const QString& name);
+    QCoro::Task<> saveStations(RadioPlaylist playlist, QList<NetRadio::RadioStation> stations);
+    QCoro::Task<> newRadioPlaylist();
+    QCoro::Task<> editRadioPlaylist();
+    QCoro::Task<> deleteRadioPlaylist();
+    QCoro::Task<> addBuiltInStations();
+    QCoro::Task<> addStationFromPlaylistFile();
+    QCoro::Task<> editRadioStation();
+    QCoro::Task<> deleteStations();
+    QCoro::Task<> newMusicPlaylist();
+    QCoro::Task<> editMusicPlaylist();
+    QCoro::Task<> deleteMusicPlaylist();
+    QCoro::Task<> addTracks();
+    QCoro::Task<> deleteTracks();
     static QCoro::Task<> runLogged(QCoro::Task<> task, const char* what);
     void StartPhase1SleepTimer();
     void StartPhase2SleepTimer();
@@ -232,6 +303,14 @@ private:
     int _trackIndex = -1;
     QList<RadioStationRef> _shownStations;
     QList<TrackRef> _shownTracks;
+    // The selected items (the very records shown).
+    QList<RadioStationRef> _selectedStations;
+    QList<TrackRef> _selectedTracks;
+    int _runningCommands = 0;
+    QPointer<::Velmora::Views::Modals::AddEditNameContentDialog> _nameDialog;
+    QPointer<::Velmora::Views::Modals::AddEditRadioStationContentDialog> _stationDialog;
+    QPointer<::Velmora::Views::Modals::AddBuiltInStationsContentDialog> _builtInStationsDialog;
+    QPointer<::Velmora::Views::Modals::AddStationsMessageContentDialog> _addStationsDialog;
 };
 
 } // namespace Velmora::Views::SubViews

@@ -59,13 +59,35 @@ MediaPlayerBase {
                 currentIndex: mainPivot.currentIndex
                 ColumnLayout {
                     spacing: 6
-                    ComboBox {
-                        id: cmbMusicPlaylists
-                        objectName: "CmbMusicPlaylists"
+                    RowLayout {
                         Layout.fillWidth: true
-                        model: root.musicPlaylistNames
-                        currentIndex: root.musicPlaylistIndex
-                        onActivated: (index) => root.CmbMusicPlaylists_SelectionChanged(index)
+                        spacing: 4
+                        ComboBox {
+                            id: cmbMusicPlaylists
+                            objectName: "CmbMusicPlaylists"
+                            Layout.fillWidth: true
+                            model: root.musicPlaylistNames
+                            currentIndex: root.musicPlaylistIndex
+                            onActivated: (index) => root.CmbMusicPlaylists_SelectionChanged(index)
+                        }
+                        Button {
+                            objectName: "BtnMusicMenu"
+                            flat: true
+                            text: "\u22EE"
+                            font.pixelSize: 18
+                            Accessible.name: root.text("LblPlaylistCommands", "Playlist commands")
+                            onClicked: musicMenu.popup()
+                            Menu {
+                                id: musicMenu
+                                objectName: "MusicMenu"
+                                MenuItem { objectName: "NewMusicPlaylist"; text: root.text("BtnNewPlaylist", "New playlist"); onTriggered: root.NewMusicPlaylist_OnClick() }
+                                MenuItem { objectName: "EditMusicPlaylist"; text: root.text("BtnRenamePlaylist", "Rename playlist"); enabled: root.musicPlaylistIndex >= 0; onTriggered: root.EditMusicPlaylist_OnClick() }
+                                MenuItem { objectName: "DeleteMusicPlaylist"; text: root.text("BtnDeletePlaylist", "Delete playlist"); enabled: root.musicPlaylistIndex >= 0; onTriggered: root.DeleteMusicPlaylist_OnClick() }
+                                MenuSeparator {}
+                                MenuItem { objectName: "AddTracksToMusicPlaylist"; text: root.text("BtnAddTracks", "Add tracks"); enabled: root.musicPlaylistIndex >= 0; onTriggered: root.AddTracksToMusicPlaylist_OnClick() }
+                                MenuItem { objectName: "DeleteTracksFromMusicPlaylist"; text: root.text("BtnRemoveTracks", "Remove selected tracks"); enabled: root.hasSelectedTracks; onTriggered: root.DeleteTracksFromMusicPlaylist_OnClick() }
+                            }
+                        }
                     }
                     ListView {
                         id: musicTracksListView
@@ -81,13 +103,37 @@ MediaPlayerBase {
                 }
                 ColumnLayout {
                     spacing: 6
-                    ComboBox {
-                        id: cmbRadioPlaylists
-                        objectName: "CmbRadioPlaylists"
+                    RowLayout {
                         Layout.fillWidth: true
-                        model: root.radioPlaylistNames
-                        currentIndex: root.radioPlaylistIndex
-                        onActivated: (index) => root.CmbRadioPlaylists_SelectionChanged(index)
+                        spacing: 4
+                        ComboBox {
+                            id: cmbRadioPlaylists
+                            objectName: "CmbRadioPlaylists"
+                            Layout.fillWidth: true
+                            model: root.radioPlaylistNames
+                            currentIndex: root.radioPlaylistIndex
+                            onActivated: (index) => root.CmbRadioPlaylists_SelectionChanged(index)
+                        }
+                        Button {
+                            objectName: "BtnRadioMenu"
+                            flat: true
+                            text: "\u22EE"
+                            font.pixelSize: 18
+                            Accessible.name: root.text("LblPlaylistCommands", "Playlist commands")
+                            onClicked: radioMenu.popup()
+                            Menu {
+                                id: radioMenu
+                                objectName: "RadioMenu"
+                                MenuItem { objectName: "NewRadioPlaylist"; text: root.text("BtnNewPlaylist", "New playlist"); onTriggered: root.NewRadioPlaylist_OnClick() }
+                                MenuItem { objectName: "EditRadioPlaylist"; text: root.text("BtnRenamePlaylist", "Rename playlist"); enabled: root.radioPlaylistIndex >= 0; onTriggered: root.EditRadioPlaylist_OnClick() }
+                                MenuItem { objectName: "DeleteRadioPlaylist"; text: root.text("BtnDeletePlaylist", "Delete playlist"); enabled: root.radioPlaylistIndex >= 0; onTriggered: root.DeleteRadioPlaylist_OnClick() }
+                                MenuSeparator {}
+                                MenuItem { objectName: "AddBuiltInStationsToPlaylist"; text: root.text("BtnAddBuiltInStations", "Add built-in stations"); onTriggered: root.AddBuiltInStationsToPlaylist_OnClick() }
+                                MenuItem { objectName: "AddStationFromPlaylistFile"; text: root.text("BtnAddStationFromFile", "Add a station from a playlist file"); onTriggered: root.AddStationFromPlaylistFile_OnClick() }
+                                MenuItem { objectName: "EditRadioStation"; text: root.text("BtnEditStation", "Edit station"); enabled: root.hasSelectedStations; onTriggered: root.EditRadioStation_OnClick() }
+                                MenuItem { objectName: "DeleteStationsFromPlaylist"; text: root.text("BtnRemoveStations", "Remove selected stations"); enabled: root.hasSelectedStations; onTriggered: root.DeleteStationsFromPlaylist_OnClick() }
+                            }
+                        }
                     }
                     ListView {
                         id: radioStationsListView
@@ -124,6 +170,13 @@ MediaPlayerBase {
             readonly property bool isMusic: ListView.view ? ListView.view.isMusic : false
             contentItem: RowLayout {
                 spacing: 8
+                CheckBox {
+                    objectName: row.isMusic ? "TrackSelected" : "StationSelected"
+                    checked: row.modelData.selected
+                    padding: 0
+                    onClicked: row.isMusic ? root.MusicTracksListView_ToggleSelection(row.index)
+                                           : root.RadioStationsListView_ToggleSelection(row.index)
+                }
                 Text {
                     text: row.modelData.current ? "\u25B6" : ""
                     color: "#1E90FF"
@@ -136,8 +189,13 @@ MediaPlayerBase {
                 }
                 Text { text: row.modelData.length || ""; color: "#A0A0A0"; font.pixelSize: 12 }
             }
-            onClicked: itemFlyout.popup()
-            TapHandler { acceptedButtons: Qt.RightButton; onTapped: itemFlyout.popup() }
+            function openFlyout() {
+                if (row.isMusic) root.MusicTrack_OnTapped(row.index)
+                else root.RadioStation_OnTapped(row.index)
+                itemFlyout.popup()
+            }
+            onClicked: openFlyout()
+            TapHandler { acceptedButtons: Qt.RightButton; onTapped: row.openFlyout() }
             Menu {
                 id: itemFlyout
                 objectName: row.isMusic ? "TrackFlyout" : "StationFlyout"
@@ -145,6 +203,20 @@ MediaPlayerBase {
                     objectName: row.isMusic ? "PlayMusicTrack" : "PlayRadioStation"
                     text: root.text("BtnPlay", "Play")
                     onTriggered: row.isMusic ? root.PlayMusicTrack_OnClick(row.index) : root.PlayRadioStation_OnClick(row.index)
+                }
+                MenuItem {
+                    objectName: "EditRadioStation"
+                    visible: !row.isMusic
+                    height: visible ? implicitHeight : 0
+                    enabled: !row.isMusic && row.modelData.custom === true
+                    text: root.text("BtnEditStation", "Edit station")
+                    onTriggered: root.EditRadioStation_OnClick()
+                }
+                MenuItem {
+                    objectName: row.isMusic ? "DeleteTracksFromMusicPlaylist" : "DeleteStationsFromPlaylist"
+                    text: row.isMusic ? root.text("BtnRemoveTracks", "Remove selected tracks")
+                                      : root.text("BtnRemoveStations", "Remove selected stations")
+                    onTriggered: row.isMusic ? root.DeleteTracksFromMusicPlaylist_OnClick() : root.DeleteStationsFromPlaylist_OnClick()
                 }
             }
         }
