@@ -23,25 +23,28 @@ AddStationsMessageContentDialogBase {
             wrapMode: Text.Wrap
         }
 
-        footer: Flow {
+        footer: RowLayout {
             spacing: 8
-            padding: 16
-            layoutDirection: Qt.RightToLeft
+            Item { Layout.fillWidth: true }
             Button {
-                objectName: "BtnCancel"
-                text: root.GetString("BtnCancel")
-                onClicked: root.ContentDialog_CancelButtonClick()
+                objectName: "BtnBuiltInStation"
+                Layout.bottomMargin: 16
+                text: root.GetString("BtnLblBuiltInStation")
+                highlighted: true
+                onClicked: root.ContentDialog_PrimaryButtonClick()
             }
             Button {
                 objectName: "BtnPLSFileStation"
+                Layout.bottomMargin: 16
                 text: root.GetString("BtnLblPLSFileStation")
                 onClicked: root.ContentDialog_SecondaryButtonClick()
             }
             Button {
-                objectName: "BtnBuiltInStation"
-                text: root.GetString("BtnLblBuiltInStation")
-                highlighted: true
-                onClicked: root.ContentDialog_PrimaryButtonClick()
+                objectName: "BtnCancel"
+                Layout.bottomMargin: 16
+                Layout.rightMargin: 20
+                text: root.GetString("BtnCancel")
+                onClicked: root.ContentDialog_CancelButtonClick()
             }
         }
     }
