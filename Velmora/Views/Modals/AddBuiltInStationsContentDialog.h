@@ -12,7 +12,7 @@ namespace Velmora::Views::Modals {
 // Lists the built-in stations for choice (several at once). Save, enabled while at least one
 // station is chosen, reports the chosen stations; Cancel or closing reports nothing.
 // Markup: AddBuiltInStationsContentDialog.qml.
-class AddBuiltInStationsContentDialog : public ContentDialog {
+class AddBuiltInStationsContentDialog : public Velmora::Views::Modals::ContentDialog {
     Q_OBJECT
     QML_NAMED_ELEMENT(AddBuiltInStationsContentDialogBase)
     Q_PROPERTY(QVariantList stationRows READ StationRows NOTIFY SelectionChanged)

@@ -2,6 +2,7 @@
 #include <QCoroTask>
 #include <QQuickItem>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace Velmora::Views::Modals {
 
@@ -10,6 +11,7 @@ namespace Velmora::Views::Modals {
 // The markup calls ContentDialog_Closed from the Dialog's onClosed.
 class ContentDialog : public QQuickItem {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     using QQuickItem::QQuickItem;
 

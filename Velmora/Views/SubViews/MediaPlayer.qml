@@ -167,7 +167,7 @@ MediaPlayerBase {
             required property int index
             width: ListView.view ? ListView.view.width : 0
             highlighted: ListView.isCurrentItem
-            readonly property bool isMusic: ListView.view ? ListView.view.isMusic : false
+            readonly property bool isMusic: ListView.view ? ListView.view.objectName === "MusicTracksListView" : false
             contentItem: RowLayout {
                 spacing: 8
                 CheckBox {
@@ -222,12 +222,7 @@ MediaPlayerBase {
         }
     }
 
-    Connections {
-        target: root
-        function onScrollIntoView(musicList, row) {
-            (musicList ? musicTracksListView : radioStationsListView).positionViewAtIndex(row, ListView.Contain)
-        }
-    }
+    onScrollIntoView: (musicList, row) => (musicList ? musicTracksListView : radioStationsListView).positionViewAtIndex(row, ListView.Contain)
 
     // The command bar with the playback buttons.
     Rectangle {
