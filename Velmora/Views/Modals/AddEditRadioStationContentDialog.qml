@@ -48,6 +48,11 @@ AddEditRadioStationContentDialogBase {
                 color: "#E81123"
                 wrapMode: Text.Wrap
             }
+            Label {
+                Layout.fillWidth: true
+                text: root.GetString("LblStationGenrePlaceholder")
+                opacity: 0.8
+            }
             ComboBox {
                 id: txtStationGenre
                 objectName: "TxtStationGenre"

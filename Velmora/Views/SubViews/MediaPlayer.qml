@@ -80,6 +80,7 @@ MediaPlayerBase {
                             Menu {
                                 id: musicMenu
                                 objectName: "MusicMenu"
+                                width: 300
                                 MenuItem { objectName: "NewMusicPlaylist"; text: root.text("BtnNewPlaylist", "New playlist"); onTriggered: root.NewMusicPlaylist_OnClick() }
                                 MenuItem { objectName: "EditMusicPlaylist"; text: root.text("BtnRenamePlaylist", "Rename playlist"); enabled: root.musicPlaylistIndex >= 0; onTriggered: root.EditMusicPlaylist_OnClick() }
                                 MenuItem { objectName: "DeleteMusicPlaylist"; text: root.text("BtnDeletePlaylist", "Delete playlist"); enabled: root.musicPlaylistIndex >= 0; onTriggered: root.DeleteMusicPlaylist_OnClick() }
@@ -124,6 +125,7 @@ MediaPlayerBase {
                             Menu {
                                 id: radioMenu
                                 objectName: "RadioMenu"
+                                width: 300
                                 MenuItem { objectName: "NewRadioPlaylist"; text: root.text("BtnNewPlaylist", "New playlist"); onTriggered: root.NewRadioPlaylist_OnClick() }
                                 MenuItem { objectName: "EditRadioPlaylist"; text: root.text("BtnRenamePlaylist", "Rename playlist"); enabled: root.radioPlaylistIndex >= 0; onTriggered: root.EditRadioPlaylist_OnClick() }
                                 MenuItem { objectName: "DeleteRadioPlaylist"; text: root.text("BtnDeletePlaylist", "Delete playlist"); enabled: root.radioPlaylistIndex >= 0; onTriggered: root.DeleteRadioPlaylist_OnClick() }
