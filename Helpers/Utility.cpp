@@ -107,3 +107,16 @@ QString Utility::GetTrimmedExchangeRate(const QString& fromCode, const QString& 
 QString Utility::GetTwoDigitNumberString(int number) { return twoDigits(number); }
 
 } // namespace Helpers
+
+namespace Helpers {
+
+bool Utility::IsValidName(const QString& name)
+{
+    if (name.trimmed().isEmpty()) return false;
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    for (const QChar c : name)
+        if (forbidden.contains(c) || c.category() == QChar::Other_Control) return false;
+    return !name.startsWith(QLatin1Char('.')) && !name.endsWith(QLatin1Char('.'));
+}
+
+} // namespace Helpers
