@@ -1,0 +1,196 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+
+// The feed line under a main clock face: one item, its age, previous / next / reload.
+// Texts are shown as plain text, never as markup.
+FeedTickerBase {
+    id: feedsgrid
+    objectName: "FeedsGrid"
+    visible: feedsgrid.feedsShown
+    implicitHeight: feedscontainer.implicitHeight
+    opacity: 0
+
+    readonly property real textSize: Math.max(12, Math.min(22, feedsgrid.width * 0.022))
+
+    NumberAnimation {
+        id: sbshowfeeds
+        objectName: "SbShowFeeds"
+        target: feedsgrid; property: "opacity"; from: 0; to: 1; duration: 600; easing.type: Easing.OutCubic
+    }
+    NumberAnimation {
+        id: sbfadeoutfeed
+        objectName: "SbFadeOutFeed"
+        target: feedscontainer; property: "opacity"; to: 0; duration: 250; easing.type: Easing.InQuad
+    }
+    NumberAnimation {
+        id: sbfadeinfeed
+        objectName: "SbFadeInFeed"
+        target: feedscontainer; property: "opacity"; to: 1; duration: 250; easing.type: Easing.OutQuad
+    }
+
+    Item {
+        id: feedscontainer
+        objectName: "FeedsContainer"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        implicitHeight: Math.max(btnprev.implicitHeight, feedsgrid.textSize * 2.6)
+
+        Text {
+            id: btnprev
+            objectName: "BtnPrevFeedItem"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u2039"
+            font.pixelSize: feedsgrid.textSize * 1.8
+            color: feedsgrid.foregroundColor
+            visible: rssgrid.visible || facebookgrid.visible
+            TapHandler { onTapped: feedsgrid.BtnPrevFeedItem_Tapped() }
+        }
+        Text {
+            id: btnnext
+            objectName: "BtnNextFeedItem"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u203A"
+            font.pixelSize: feedsgrid.textSize * 1.8
+            color: feedsgrid.foregroundColor
+            visible: btnprev.visible
+            TapHandler { onTapped: feedsgrid.BtnNextFeedItem_Tapped() }
+        }
+
+        Item {
+            id: line
+            anchors.left: btnprev.right
+            anchors.right: btnnext.left
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            height: parent.height
+
+            Item {
+                id: rssgrid
+                objectName: "RssGrid"
+                anchors.fill: parent
+                visible: feedsgrid.rssVisible
+                TapHandler { onTapped: feedsgrid.CurrentRSSFeed_Tapped() }
+
+                // A feed icon: a dot and two arcs.
+                Item {
+                    id: rssiconpath
+                    objectName: "RSSIconPath"
+                    property color fill: feedsgrid.foregroundColor
+                    width: feedsgrid.textSize; height: width
+                    anchors.verticalCenter: parent.verticalCenter
+                    clip: true
+                    Rectangle { x: 0; y: parent.height - height; width: parent.width * 0.28; height: width; radius: width / 2; color: rssiconpath.fill }
+                    Rectangle {
+                        x: -width / 2; y: parent.height - height / 2
+                        width: parent.width * 1.3; height: width; radius: width / 2
+                        color: "transparent"; border.color: rssiconpath.fill; border.width: Math.max(2, parent.width * 0.14)
+                    }
+                    Rectangle {
+                        x: -width / 2; y: parent.height - height / 2
+                        width: parent.width * 2.1; height: width; radius: width / 2
+                        color: "transparent"; border.color: rssiconpath.fill; border.width: Math.max(2, parent.width * 0.14)
+                    }
+                }
+                Text {
+                    id: tbrssfeeddate
+                    objectName: "TbRSSFeedDate"
+                    anchors.left: rssiconpath.right
+                    anchors.leftMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: feedsgrid.rssDate
+                    color: feedsgrid.foregroundColor
+                    opacity: 0.75
+                    font.pixelSize: feedsgrid.textSize * 0.8
+                }
+                Text {
+                    id: tbrssfeedtitle
+                    objectName: "TbRSSFeedTitle"
+                    anchors.left: tbrssfeeddate.right
+                    anchors.right: parent.right
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: feedsgrid.rssTitle
+                    color: feedsgrid.foregroundColor
+                    font.pixelSize: feedsgrid.textSize
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+
+            Item {
+                id: facebookgrid
+                objectName: "FacebookGrid"
+                anchors.fill: parent
+                visible: feedsgrid.facebookVisible
+                TapHandler { onTapped: feedsgrid.CurrentFacebookFeed_Tapped() }
+
+                Rectangle {
+                    id: facebookiconpath
+                    objectName: "FacebookIconPath"
+                    property color fill: feedsgrid.foregroundColor
+                    width: feedsgrid.textSize; height: width; radius: width * 0.2
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: fill
+                    Text {
+                        anchors.centerIn: parent
+                        text: "f"
+                        font.bold: true
+                        font.pixelSize: parent.height * 0.9
+                        color: "black"
+                    }
+                }
+                Text {
+                    id: tbfbfeeddate
+                    objectName: "TbFBFeedDate"
+                    anchors.left: facebookiconpath.right
+                    anchors.leftMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: feedsgrid.fbDate
+                    color: feedsgrid.foregroundColor
+                    opacity: 0.75
+                    font.pixelSize: feedsgrid.textSize * 0.8
+                }
+                Text {
+                    id: tbfbfeedtitle
+                    objectName: "TbFBFeedTitle"
+                    anchors.left: tbfbfeeddate.right
+                    anchors.right: parent.right
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: feedsgrid.fbTitle
+                    color: feedsgrid.foregroundColor
+                    font.pixelSize: feedsgrid.textSize
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
+
+        Text {
+            id: btnreloadfeeds
+            objectName: "BtnReloadFeeds"
+            anchors.centerIn: parent
+            visible: feedsgrid.reloadVisible
+            text: "\u21BB"
+            font.pixelSize: feedsgrid.textSize * 1.6
+            color: feedsgrid.foregroundColor
+            TapHandler { onTapped: feedsgrid.BtnReloadFeeds_Tapped() }
+        }
+        BusyIndicator {
+            id: busyindicator
+            objectName: "BusyIndicator"
+            anchors.centerIn: parent
+            running: feedsgrid.busy
+            visible: running
+            width: feedsgrid.textSize * 1.8; height: width
+        }
+    }
+}
