@@ -118,8 +118,11 @@ FeedTickerBase {
                     text: feedsgrid.rssTitle
                     color: feedsgrid.foregroundColor
                     font.pixelSize: feedsgrid.textSize
-                    elide: Text.ElideRight
                     maximumLineCount: 1
+                    clip: true
+                    // Titles come padded with spaces: only a title that is itself too wide is elided.
+                    elide: tbrssfeedtitlefit.width > width ? Text.ElideRight : Text.ElideNone
+                    TextMetrics { id: tbrssfeedtitlefit; font: tbrssfeedtitle.font; text: tbrssfeedtitle.text.trim() }
                 }
             }
 
@@ -168,8 +171,11 @@ FeedTickerBase {
                     text: feedsgrid.fbTitle
                     color: feedsgrid.foregroundColor
                     font.pixelSize: feedsgrid.textSize
-                    elide: Text.ElideRight
                     maximumLineCount: 1
+                    clip: true
+                    // Titles come padded with spaces: only a title that is itself too wide is elided.
+                    elide: tbfbfeedtitlefit.width > width ? Text.ElideRight : Text.ElideNone
+                    TextMetrics { id: tbfbfeedtitlefit; font: tbfbfeedtitle.font; text: tbfbfeedtitle.text.trim() }
                 }
             }
         }

@@ -42,14 +42,20 @@ private slots:
         qint64 worstMs = 0;
         for (int i = 0; i < count; ++i) {
             QByteArray input = corpus[rng() % corpus.size()];
-            const int edits = 1 + int(rng() % 8);
+            const int edits = 1 + int(rng() % 4);
             for (int e = 0; e < edits && !input.isEmpty(); ++e) {
                 const qsizetype at = qsizetype(rng() % quint32(input.size()));
-                switch (rng() % 4) {
-                case 0: input[at] = char(rng() % 256); break;
-                case 1: input.insert(at, fragments[rng() % fragments.size()]); break;
-                case 2: input.remove(at, 1 + qsizetype(rng() % 40)); break;
-                default: input.truncate(at); break;
+                switch (rng() % 16) {
+                case 0: case 1: input[at] = char(rng() % 256); break;          // any byte
+                case 2: case 3: case 4: case 5: input[at] = char('a' + rng() % 26); break;
+                case 6: case 7: case 8: input.insert(at, fragments[rng() % fragments.size()]); break;
+                case 9: input.remove(at, 1 + qsizetype(rng() % 40)); break;
+                case 10: input.truncate(at); break;
+                default: {   // a copy of another stretch (items, elements) somewhere else
+                    const qsizetype from = qsizetype(rng() % quint32(input.size()));
+                    input.insert(at, input.mid(from, 1 + qsizetype(rng() % 200)));
+                    break;
+                }
                 }
             }
             slowest.start();
