@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Velmora
 
 // The feed line under a main clock face: one item, its age, previous / next / reload.
@@ -18,15 +17,21 @@ FeedTickerBase {
         objectName: "SbShowFeeds"
         target: feedsgrid; property: "opacity"; from: 0; to: 1; duration: 600; easing.type: Easing.OutCubic
     }
-    NumberAnimation {
+    // The fades go in two steps each: an idle face then draws four extra frames per item change,
+    // not a frame every few milliseconds.
+    SequentialAnimation {
         id: sbfadeoutfeed
         objectName: "SbFadeOutFeed"
-        target: feedscontainer; property: "opacity"; to: 0; duration: 250; easing.type: Easing.InQuad
+        PropertyAction { target: feedscontainer; property: "opacity"; value: 0.45 }
+        PauseAnimation { duration: 140 }
+        PropertyAction { target: feedscontainer; property: "opacity"; value: 0 }
     }
-    NumberAnimation {
+    SequentialAnimation {
         id: sbfadeinfeed
         objectName: "SbFadeInFeed"
-        target: feedscontainer; property: "opacity"; to: 1; duration: 250; easing.type: Easing.OutQuad
+        PropertyAction { target: feedscontainer; property: "opacity"; value: 0.45 }
+        PauseAnimation { duration: 140 }
+        PropertyAction { target: feedscontainer; property: "opacity"; value: 1 }
     }
 
     Item {
@@ -190,13 +195,31 @@ FeedTickerBase {
             color: feedsgrid.foregroundColor
             TapHandler { onTapped: feedsgrid.BtnReloadFeeds_Tapped() }
         }
-        BusyIndicator {
+        // A ring with a gap that turns while feeds load; nothing runs otherwise.
+        Item {
             id: busyindicator
             objectName: "BusyIndicator"
+            property bool running: feedsgrid.busy
             anchors.centerIn: parent
-            running: feedsgrid.busy
             visible: running
-            width: feedsgrid.textSize * 1.8; height: width
+            width: feedsgrid.textSize * 1.4; height: width
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: "transparent"
+                border.color: feedsgrid.foregroundColor
+                border.width: Math.max(2, width * 0.12)
+                opacity: 0.3
+            }
+            Rectangle {
+                width: Math.max(4, parent.width * 0.22); height: width; radius: width / 2
+                x: (parent.width - width) / 2; y: 0
+                color: feedsgrid.foregroundColor
+            }
+            RotationAnimator on rotation {
+                from: 0; to: 360; duration: 900; loops: Animation.Infinite
+                running: busyindicator.running
+            }
         }
     }
 }
