@@ -17,20 +17,18 @@ FeedTickerBase {
         objectName: "SbShowFeeds"
         target: feedsgrid; property: "opacity"; from: 0; to: 1; duration: 600; easing.type: Easing.OutCubic
     }
-    // The fades go in two steps each: an idle face then draws four extra frames per item change,
-    // not a frame every few milliseconds.
+    // The item dims for a moment, then the next one shows: an idle face draws one extra frame per
+    // item change, not a frame every few milliseconds (the dimming lands on the clock's own frame).
     SequentialAnimation {
         id: sbfadeoutfeed
         objectName: "SbFadeOutFeed"
-        PropertyAction { target: feedscontainer; property: "opacity"; value: 0.45 }
-        PauseAnimation { duration: 140 }
+        PropertyAction { target: feedscontainer; property: "opacity"; value: 0.4 }
+        PauseAnimation { duration: 150 }
         PropertyAction { target: feedscontainer; property: "opacity"; value: 0 }
     }
     SequentialAnimation {
         id: sbfadeinfeed
         objectName: "SbFadeInFeed"
-        PropertyAction { target: feedscontainer; property: "opacity"; value: 0.45 }
-        PauseAnimation { duration: 140 }
         PropertyAction { target: feedscontainer; property: "opacity"; value: 1 }
     }
 
