@@ -4,6 +4,7 @@
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
+#include "FBApi/FB.h"
 #include "FakeHttpServer.h"
 #include "Platform/Clock.h"
 #include "Platform/NetworkInformation.h"
@@ -268,13 +269,15 @@ private slots:
         QVERIFY(!t->Busy());
     }
 
-    void emptyWallShowsTheReloadButton()
+    // Without a login the wall feed gives its one "login required" item, shown like a post.
+    void wallWithoutLoginShowsTheLoginItem()
     {
         usePrefs(FeedType::Facebook);
         auto face = createFace();
         FeedTicker* t = tickerOf(face.get());
-        QTRY_VERIFY(t->ReloadVisible());
-        QVERIFY(!t->FacebookVisible());
+        QTRY_VERIFY(t->FacebookVisible());
+        QVERIFY(!t->ReloadVisible());
+        QCOMPARE(t->FbTitle(), FBApi::FB::StatusStory);
     }
 
     void supersededReplyIsDropped()
