@@ -31,9 +31,7 @@ bool hasText(const std::optional<QString>& s)
 
 QString base(const char* key)
 {
-    QString b = Platform::ServiceSettings::Value(QString::fromLatin1(key)).trimmed();
-    while (b.endsWith(QLatin1Char('/'))) b.chop(1);
-    return b;
+    return Platform::ServiceSettings::BaseUrl(QString::fromLatin1(key));
 }
 
 QString encoded(const QString& value)
@@ -172,6 +170,8 @@ QCoro::Task<> FB::Login(QString fbAppId, QString appSecret)
 QCoro::Task<std::optional<QString>> FB::LoginAndGetAccessToken(QString fbAppId, QString appSecret)
 {
     try {
+        if (base("FacebookDialogBaseUrl").isEmpty() || base("FacebookGraphBaseUrl").isEmpty())
+            throw std::runtime_error("the sign-in addresses are not set (FacebookDialogBaseUrl, FacebookGraphBaseUrl)");
         const std::optional<QString> result = co_await InitializeAndShowUI(LoginAddress(fbAppId));
         if (!hasText(result)) co_return std::nullopt;
         const std::optional<QString> shortToken = ParseAuthenticationResult(*result);
@@ -305,11 +305,8 @@ QList<Models::FacebookWallPost> FB::ToWallPosts(const QList<Models::Datum>& data
         Models::FacebookWallPost post;
         post.Story = d.Story.value_or(QString());
         post.Message = d.Message.value_or(QString()).trimmed();
-        try {
-            post.CreatedDate = Platform::RelativeTime::Phrase(parseCreatedTime(d.CreatedTime.value_or(QString())), now);
-        } catch (const std::exception&) {
-            post.CreatedDate = QStringLiteral("-NA-");
-        }
+        const QDateTime created = parseCreatedTime(d.CreatedTime.value_or(QString()));
+        post.CreatedDate = created.isValid() ? Platform::RelativeTime::Format(created, now) : QStringLiteral("-NA-");
         posts.append(post);
     }
     return posts;

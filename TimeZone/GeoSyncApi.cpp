@@ -92,8 +92,7 @@ QCoro::Task<std::optional<QString>> GeoSyncApi::GetCountryCodeUsingCoords(double
 QCoro::Task<std::optional<Models::OSM>> GeoSyncApi::GetAddressUsingCoords(double latitude, double longitude)
 {
     try {
-        QString base = Platform::ServiceSettings::Value(QStringLiteral("ReverseGeocodingBaseUrl")).trimmed();
-        while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+        const QString base = Platform::ServiceSettings::BaseUrl(QStringLiteral("ReverseGeocodingBaseUrl"));
         if (base.isEmpty()) throw std::runtime_error("no reverse-geocoding address is set (ReverseGeocodingBaseUrl)");
         // Decimal degrees with a dot, as the service reads them.
         const QString path = QString(ReverseGeocodingUrl)

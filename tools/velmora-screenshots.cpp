@@ -27,6 +27,7 @@
 #include "screenshots_alarms.inc"
 #include "screenshots_feeds.inc"
 #include "screenshots_settings.inc"
+#include "screenshots_themes.inc"
 
 using AlarmOps::Models::Preferences;
 
@@ -183,6 +184,7 @@ int main(int argc, char* argv[])
     failures += RenderAlarmViews(engine, dir, filter);
     failures += RenderFeeds(engine, dir, filter);
     failures += RenderSettings(dir, filter);
+    failures += RenderThemes(engine, dir, filter);
     Platform::Clock::Install(nullptr);
     return failures ? 1 : 0;
 }

@@ -182,6 +182,16 @@ private slots:
         qunsetenv("VELMORA_NO_WEB_LOGIN");
     }
 
+    // Without the dialog's address there is nothing to show: the login ends logged out.
+    void loginWithoutAddresses()
+    {
+        QCOMPARE(PasswordVault::Add(FB::TokenStorageKey, "EAAprevious"), PasswordVault::Status::Ok);
+        SetForTesting("FacebookDialogBaseUrl", "");
+        TestSupport::Await(FB::Login("1", "2"));
+        SetForTesting("FacebookDialogBaseUrl", "https://dialog.example/");
+        QVERIFY(!FB::IsUserLoggedIn());
+    }
+
     // The whole login through the web view: the dialog redirects to the redirect page with the
     // token (other parameters after it), the token is exchanged and the long one kept.
     void loginThroughTheDialog_data()

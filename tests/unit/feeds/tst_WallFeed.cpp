@@ -42,7 +42,7 @@ private slots:
         QCOMPARE(posts.size(), 4);
         QCOMPARE(posts[0].Story, QString("Ana Lima updated her cover photo."));
         QCOMPARE(posts[0].Message, QString());
-        QCOMPARE(posts[0].CreatedDate, QString("1 hour ago"));
+        QCOMPARE(posts[0].CreatedDate, QString("one hour ago"));
         QCOMPARE(posts[1].Story, QString());
         QCOMPARE(posts[1].Message, QString("Up early for the ferry."));
         QCOMPARE(posts[1].CreatedDate, QString("5 minutes ago"));
