@@ -11,14 +11,12 @@
 #include "Platform/ServiceSettings.h"
 #include "RSS/RSSApi.h"
 #include "TimeZone/TimeZoneApi.h"
-#include "TimeZone/ZoneDataOps.h"
 #include "Velmora/App.h"
 #include "Velmora/Views/CustomControls/SubViewHeader.h"
 
 #include <QColor>
 #include <QLocale>
 #include <QPointer>
-#include <QUrl>
 #include <algorithm>
 #include <exception>
 
@@ -70,15 +68,6 @@ bool StorePreferences(const Preferences& next)
 }
 
 Preferences CurrentPrefs() { return G::Prefs ? *G::Prefs : PreferenceOps::CreateDefaultPreferences(); }
-
-// A feed address the reader can be asked for: absolute http or https with a host.
-bool IsFeedAddress(const QString& text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.isRelative() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
-}
 
 } // namespace
 
@@ -282,15 +271,10 @@ void AppSettings::bindHomeLocation()
     for (int i = 0; i < countries.size(); ++i) {
         if (countries[i].CountryCode != p.HomeCountryCode) continue;
         setProp("CmbCountries", "currentIndex", i);
-        Platform::Log::Guard(Platform::Log::World(), "reading the zones of the home country",
-                             [&] { m_zones = TimeZone::ZoneDataOps::GetTimeZonesForCountry(p.HomeCountryCode, false); });
-        QStringList zones;
+        listZones(p.HomeCountryCode);
         int selected = -1;
-        for (int z = 0; z < m_zones.size(); ++z) {
-            zones << m_zones[z].TimeZoneDisplayName;
-            if (selected < 0 && m_zones[z].TimeZoneId == p.HomeTimeZoneId) selected = z;
-        }
-        setProp("CmbTimeZones", "model", zones);
+        for (int z = 0; z < m_zones.size() && selected < 0; ++z)
+            if (m_zones[z].TimeZoneId == p.HomeTimeZoneId) selected = z;
         setProp("CmbTimeZones", "currentIndex", selected);
         break;
     }
@@ -302,13 +286,18 @@ void AppSettings::CmbCountries_OnSelectionChanged()
 {
     const int i = prop("CmbCountries", "currentIndex").toInt();
     if (i < 0 || i >= Countries().size()) return;
+    listZones(Countries()[i].CountryCode);
+    setProp("CmbTimeZones", "currentIndex", m_zones.isEmpty() ? -1 : 0);
+}
+
+void AppSettings::listZones(const QString& countryCode)
+{
     m_zones.clear();
     Platform::Log::Guard(Platform::Log::World(), "reading the zones of a country",
-                         [&] { m_zones = TimeZone::ZoneDataOps::GetTimeZonesForCountry(Countries()[i].CountryCode, false); });
-    QStringList zones;
-    for (const auto& z : m_zones) zones << z.TimeZoneDisplayName;
-    setProp("CmbTimeZones", "model", zones);
-    setProp("CmbTimeZones", "currentIndex", zones.isEmpty() ? -1 : 0);
+                         [&] { m_zones = TimeZone::TimeZoneApi::GetTimeZonesForCountry(countryCode, false); });
+    QStringList names;
+    for (const auto& z : m_zones) names << z.TimeZoneDisplayName;
+    setProp("CmbTimeZones", "model", names);
 }
 
 void AppSettings::SaveHomeLocation_OnClick() { SaveHomeLocation(); }
@@ -441,17 +430,12 @@ QCoro::Task<> AppSettings::ValidateCustomFeedUrl()
 {
     const QString address = prop("TxtCustomFeedUrl", "text").toString().trimmed();
     if (address.isEmpty() || m_validating) co_return;
-    if (!IsFeedAddress(address)) {
-        showValidationMessage(QStringLiteral("LblFeedValidationErrorMsg"), QStringLiteral("DarkOrange"));
-        setProp("TbValidationMsg", "visible", true);
-        emit ValidationFinished();
-        co_return;
-    }
     QPointer<AppSettings> self(this);
     m_validating = true;
     setProp("ValidationProgressRing", "running", true);
     setProp("BtnValidateCustomFeedUrl", "enabled", false);
     setProp("TbValidationMsg", "visible", false);
+    // The reader refuses an address that is not absolute http(s) without a request.
     std::optional<RSS::Models::RSSFeedList> items;
     try {
         items = co_await RSS::RSSApi::GetCustomRSSFeed(address);

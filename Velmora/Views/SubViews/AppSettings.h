@@ -95,6 +95,8 @@ private:
     void selectColor(const char* element, const QString& name) const;
     QString selectedColor(const char* element, const QString& current) const;
     void bindHomeLocation();
+    // Fills CmbTimeZones (and m_zones) with the zones of a country, nothing selected yet.
+    void listZones(const QString& countryCode);
     void showValidationMessage(const QString& key, const QString& colorName);
     QCoro::Task<> loadAsync();
 
