@@ -136,7 +136,7 @@ RSSFeedList RSSApi::ItemsOfCustomFeed(const Platform::SyndicationFeed& feed)
 
 QCoro::Task<std::optional<RSSFeedList>> RSSApi::GetGoogleNewsRSSFeed(Lists::NewsCategory category)
 {
-    const QString base = Platform::ServiceSettings::Value(NewsBaseUrlSetting);
+    const QString base = Platform::ServiceSettings::BaseUrl(NewsBaseUrlSetting);
     if (base.isEmpty()) {
         qCWarning(Platform::Log::Feeds(), "no news service address: set %s in %s", qPrintable(NewsBaseUrlSetting),
                   qPrintable(Platform::ServiceSettings::FilePath()));
@@ -146,9 +146,7 @@ QCoro::Task<std::optional<RSSFeedList>> RSSApi::GetGoogleNewsRSSFeed(Lists::News
     path.replace(QLatin1String("{0}"), QString::fromLatin1(QUrl::toPercentEncoding(category.SearchKeyword)))
         .replace(QLatin1String("{1}"), QString::fromLatin1(QUrl::toPercentEncoding(category.CountryCode)))
         .replace(QLatin1String("{2}"), QString::fromLatin1(QUrl::toPercentEncoding(category.CountryCode.toUpper())));
-    QString trimmedBase = base;
-    while (trimmedBase.endsWith(QLatin1Char('/'))) trimmedBase.chop(1);
-    co_return co_await readNewsAt(QUrl(trimmedBase + path));
+    co_return co_await readNewsAt(QUrl(base + path));
 }
 
 QCoro::Task<std::optional<RSSFeedList>> RSSApi::GetRSSFeed(QString url)
