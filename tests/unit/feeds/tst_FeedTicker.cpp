@@ -4,6 +4,7 @@
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
+#include "FBApi/FB.h"
 #include "FakeHttpServer.h"
 #include "Platform/Clock.h"
 #include "Platform/NetworkInformation.h"
@@ -268,13 +269,20 @@ private slots:
         QVERIFY(!t->Busy());
     }
 
-    void emptyWallShowsTheReloadButton()
+    void wallFeedWithoutLoginShowsItsStatusItem()
     {
         usePrefs(FeedType::Facebook);
         auto face = createFace();
         FeedTicker* t = tickerOf(face.get());
-        QTRY_VERIFY(t->ReloadVisible());
-        QVERIFY(!t->FacebookVisible());
+        QTRY_VERIFY(t->FacebookVisible());
+        QVERIFY(!t->ReloadVisible());
+        QVERIFY(!shown(t, "RssGrid"));
+        QCOMPARE(t->findChild<QObject*>(QStringLiteral("TbFBFeedDate"))->property("text").toString(), FBApi::FB::StatusDate);
+        QCOMPARE(t->findChild<QObject*>(QStringLiteral("TbFBFeedTitle"))->property("text").toString(), FBApi::FB::StatusStory);
+        // One item: a step fades and keeps it.
+        t->BtnNextFeedItem_Tapped();
+        QTRY_VERIFY(!fading(t));
+        QCOMPARE(t->FbTitle(), FBApi::FB::StatusStory);
     }
 
     void supersededReplyIsDropped()
