@@ -26,6 +26,7 @@
 
 #include "screenshots_alarms.inc"
 #include "screenshots_feeds.inc"
+#include "screenshots_themes.inc"
 
 using AlarmOps::Models::Preferences;
 
@@ -181,6 +182,7 @@ int main(int argc, char* argv[])
     failures += RenderAlarmPopup(engine, dir, filter);
     failures += RenderAlarmViews(engine, dir, filter);
     failures += RenderFeeds(engine, dir, filter);
+    failures += RenderThemes(engine, dir, filter);
     Platform::Clock::Install(nullptr);
     return failures ? 1 : 0;
 }
