@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "screenshots_alarms.inc"
+#include "screenshots_feeds.inc"
 #include "screenshots_themes.inc"
 
 using AlarmOps::Models::Preferences;
@@ -180,6 +181,7 @@ int main(int argc, char* argv[])
     failures += RenderMenuBarWeather(engine, dir, filter);
     failures += RenderAlarmPopup(engine, dir, filter);
     failures += RenderAlarmViews(engine, dir, filter);
+    failures += RenderFeeds(engine, dir, filter);
     failures += RenderThemes(engine, dir, filter);
     Platform::Clock::Install(nullptr);
     return failures ? 1 : 0;
