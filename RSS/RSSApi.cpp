@@ -24,14 +24,17 @@ const QByteArray kCustomUserAgent = "Mozilla/5.0 (compatible; MSIE 10.0; Windows
 
 QString plain(const QString& text) { return Helpers::HtmlText::DecodeEntities(text); }
 
-QString humanized(const QDateTime& pubDate)
+// "Now" once per feed, in UTC: comparing against it needs no local-time conversion per item.
+QDateTime nowUtc() { return Platform::Clock::Current().Now().toUTC(); }
+
+QString humanized(const QDateTime& pubDate, const QDateTime& now)
 {
     if (!pubDate.isValid()) return QString();
-    return Platform::RelativeTime::Format(pubDate, Platform::Clock::Current().Now());
+    return Platform::RelativeTime::Format(pubDate, now);
 }
 
 // A news <item>: its first child elements "title", "link", "pubDate" and "description".
-std::shared_ptr<RSSFeed> readNewsItem(QXmlStreamReader& r)
+std::shared_ptr<RSSFeed> readNewsItem(QXmlStreamReader& r, const QDateTime& now)
 {
     std::optional<QString> title, link, pubDate, description;
     while (r.readNextStartElement()) {
@@ -53,7 +56,7 @@ std::shared_ptr<RSSFeed> readNewsItem(QXmlStreamReader& r)
     feed->Link = link->trimmed();
     feed->PubDate = *date;
     if (description) feed->Description = RSSApi::DescriptionOf(*description);
-    feed->HumanizedPubDate = humanized(feed->PubDate);
+    feed->HumanizedPubDate = humanized(feed->PubDate, now);
     return feed;
 }
 
@@ -84,7 +87,7 @@ QString RSSApi::DescriptionOf(const QString& text)
 {
     static const QRegularExpression tag(QStringLiteral("<.+?>"));
     QString t = text;
-    t.remove(tag);
+    if (t.contains(QLatin1Char('<'))) t.remove(tag);
     t = plain(t);
     const qsizetype stop = t.indexOf(QLatin1Char('.'));
     return stop < 0 ? t : t.left(stop);
@@ -93,6 +96,7 @@ QString RSSApi::DescriptionOf(const QString& text)
 RSSFeedList RSSApi::ReadNewsFeed(const QString& xml)
 {
     RSSFeedList items;
+    const QDateTime now = nowUtc();
     QXmlStreamReader r(Platform::XmlReading::WithoutInternalSubset(xml));
     QStringList path;   // names of the open elements without a namespace ("" for the others)
     while (!r.atEnd()) {
@@ -101,7 +105,7 @@ RSSFeedList RSSApi::ReadNewsFeed(const QString& xml)
             const QString name = r.namespaceUri().isEmpty() ? r.name().toString() : QString();
             const qsizetype n = path.size();
             if (name == QLatin1String("item") && n >= 2 && path[n - 1] == QLatin1String("channel") && path[n - 2] == QLatin1String("rss")) {
-                if (auto item = readNewsItem(r)) {
+                if (auto item = readNewsItem(r, now)) {
                     item->Title = UpdateFeedTitleLength(item->Title);
                     items.append(item);
                 }
@@ -119,6 +123,7 @@ RSSFeedList RSSApi::ReadNewsFeed(const QString& xml)
 RSSFeedList RSSApi::ItemsOfCustomFeed(const Platform::SyndicationFeed& feed)
 {
     RSSFeedList items;
+    const QDateTime now = nowUtc();
     for (const Platform::SyndicationItem& it : feed.Items) {
         auto item = std::make_shared<RSSFeed>();
         item->Title = plain(it.Title);
@@ -127,7 +132,7 @@ RSSFeedList RSSApi::ItemsOfCustomFeed(const Platform::SyndicationFeed& feed)
         item->Description = QStringLiteral("(no content)");
         const std::optional<QString>& body = it.Content ? it.Content : it.Summary;
         if (body && !body->trimmed().isEmpty()) item->Description = DescriptionOf(*body);
-        item->HumanizedPubDate = humanized(item->PubDate);
+        item->HumanizedPubDate = humanized(item->PubDate, now);
         item->Title = UpdateFeedTitleLength(item->Title);
         items.append(item);
     }
@@ -136,7 +141,7 @@ RSSFeedList RSSApi::ItemsOfCustomFeed(const Platform::SyndicationFeed& feed)
 
 QCoro::Task<std::optional<RSSFeedList>> RSSApi::GetGoogleNewsRSSFeed(Lists::NewsCategory category)
 {
-    const QString base = Platform::ServiceSettings::Value(NewsBaseUrlSetting);
+    const QString base = Platform::ServiceSettings::BaseUrl(NewsBaseUrlSetting);
     if (base.isEmpty()) {
         qCWarning(Platform::Log::Feeds(), "no news service address: set %s in %s", qPrintable(NewsBaseUrlSetting),
                   qPrintable(Platform::ServiceSettings::FilePath()));
@@ -146,9 +151,7 @@ QCoro::Task<std::optional<RSSFeedList>> RSSApi::GetGoogleNewsRSSFeed(Lists::News
     path.replace(QLatin1String("{0}"), QString::fromLatin1(QUrl::toPercentEncoding(category.SearchKeyword)))
         .replace(QLatin1String("{1}"), QString::fromLatin1(QUrl::toPercentEncoding(category.CountryCode)))
         .replace(QLatin1String("{2}"), QString::fromLatin1(QUrl::toPercentEncoding(category.CountryCode.toUpper())));
-    QString trimmedBase = base;
-    while (trimmedBase.endsWith(QLatin1Char('/'))) trimmedBase.chop(1);
-    co_return co_await readNewsAt(QUrl(trimmedBase + path));
+    co_return co_await readNewsAt(QUrl(base + path));
 }
 
 QCoro::Task<std::optional<RSSFeedList>> RSSApi::GetRSSFeed(QString url)

@@ -269,14 +269,19 @@ private slots:
         QVERIFY(!t->Busy());
     }
 
-    // Without a login the wall feed gives its one "login required" item, shown like a post.
-    void wallWithoutLoginShowsTheLoginItem()
+    void wallFeedWithoutLoginShowsItsStatusItem()
     {
         usePrefs(FeedType::Facebook);
         auto face = createFace();
         FeedTicker* t = tickerOf(face.get());
         QTRY_VERIFY(t->FacebookVisible());
         QVERIFY(!t->ReloadVisible());
+        QVERIFY(!shown(t, "RssGrid"));
+        QCOMPARE(t->findChild<QObject*>(QStringLiteral("TbFBFeedDate"))->property("text").toString(), FBApi::FB::StatusDate);
+        QCOMPARE(t->findChild<QObject*>(QStringLiteral("TbFBFeedTitle"))->property("text").toString(), FBApi::FB::StatusStory);
+        // One item: a step fades and keeps it.
+        t->BtnNextFeedItem_Tapped();
+        QTRY_VERIFY(!fading(t));
         QCOMPARE(t->FbTitle(), FBApi::FB::StatusStory);
     }
 
