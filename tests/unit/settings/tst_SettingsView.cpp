@@ -6,6 +6,7 @@
 #include "AlarmOps/RadioOps.h"
 #include "FakeHttpServer.h"
 #include "Helpers/ColorUtil.h"
+#include "Platform/Database.h"
 #include "Platform/LocalSettings.h"
 #include "SubViewHost.h"
 #include "Velmora/Views/MainPage.h"
@@ -14,6 +15,7 @@
 #include <QColor>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <sqlite3.h>
 
 using namespace AlarmViewsTest;
 using AlarmOps::LocalSettingsOps;
@@ -102,6 +104,24 @@ void fillCaches()
     LocalSettingsOps::CacheHomeWeatherData(QStringLiteral("{}"));
     LocalSettingsOps::CacheWorldClocksData(QStringLiteral("[]"));
 }
+
+// While it lives, every write of "LocalPrefs" fails in the database.
+struct RefusePrefsWrites {
+    static void exec(const char* sql)
+    {
+        Platform::Database::Write([sql](sqlite3* db) { QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK); });
+    }
+    RefusePrefsWrites()
+    {
+        exec("CREATE TEMP TRIGGER refuse_ins BEFORE INSERT ON settings WHEN NEW.key = 'LocalPrefs' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        exec("CREATE TEMP TRIGGER refuse_upd BEFORE UPDATE ON settings WHEN NEW.key = 'LocalPrefs' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    }
+    ~RefusePrefsWrites()
+    {
+        exec("DROP TRIGGER IF EXISTS refuse_ins;");
+        exec("DROP TRIGGER IF EXISTS refuse_upd;");
+    }
+};
 
 } // namespace
 
@@ -344,6 +364,34 @@ private slots:
         QCOMPARE(*G::Prefs, live);
         QVERIFY(hasKey("WeatherData"));
         QVERIFY(hasKey("WorldClocksLastUpdated"));
+    }
+
+    // A store that fails is reported; the view stays open and nothing changes.
+    void failedSaveKeepsTheViewAndThePreferences()
+    {
+        World w(kNow);
+        usePrefs(AlarmOps::PreferenceOps::CreateDefaultPreferences());
+        fillCaches();
+        const Platform::CompositeValue before = storedPrefs();
+        const Preferences live = *G::Prefs;
+        AppSettings* view = open(w);
+        QVERIFY(view);
+        QSignalSpy closed(view, &AppSettings::CloseViewEvent);
+        set(view, "RbMetricUnits", "checked", true);
+        {
+            RefusePrefsWrites refuse;
+            QVERIFY(!TestSupport::Await(view->Save()));
+        }
+        QCOMPARE(closed.count(), 0);
+        QTRY_COMPARE(w.messages, QStringList{res("MsgSettingsNotSavedTitle")});
+        QCOMPARE(storedPrefs(), before);
+        QCOMPARE(*G::Prefs, live);
+        QVERIFY(hasKey("WeatherData"));
+        QVERIFY(hasKey("WorldClocksLastUpdated"));
+        // The edits are still there: the next save stores them.
+        QVERIFY(TestSupport::Await(view->Save()));
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(storedPrefs().At("Unit").ToString(), QStringLiteral("M"));
     }
 
     // The header's action button saves and closes like Save.
