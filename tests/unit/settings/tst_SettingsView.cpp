@@ -410,9 +410,17 @@ private slots:
         QCOMPARE(storedPrefs().At("ShowSeconds").ToString(), QStringLiteral("0"));
     }
 
-    // Hosted by the main page: Ctrl+S saves the view, which then closes back to the clock face.
+    // Hosted by the main page: Ctrl+S saves the view, which then closes back to the clock face,
+    // also while the user types in one of its fields.
+    void ctrlSSavesHostedView_data()
+    {
+        QTest::addColumn<bool>("keyInField");
+        QTest::newRow("page handler") << false;
+        QTest::newRow("key typed in the feed address field") << true;
+    }
     void ctrlSSavesHostedView()
     {
+        QFETCH(bool, keyInField);
         TestSupport::SubViewHost host;
         const QString error = host.Start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -426,9 +434,21 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return view->IsLoaded(); }, 10000));
         QVERIFY(G::Prefs->Use12HourFormat);
         set(view, "RbTwentyFour", "checked", true);
-        page->CoreWindow_KeyDown(Qt::Key_S, Qt::NoModifier);   // S alone does nothing
-        QVERIFY(G::Prefs->Use12HourFormat);
-        page->CoreWindow_KeyDown(Qt::Key_S, Qt::ControlModifier);
+        if (keyInField) {
+            host.Window()->requestActivate();
+            auto* field = qobject_cast<QQuickItem*>(find(view, "TxtCustomFeedUrl"));
+            QVERIFY(field);
+            field->forceActiveFocus();
+            QTRY_VERIFY(field->hasActiveFocus());
+            QTest::keyClick(host.Window(), Qt::Key_S);   // S alone is typed, nothing saved
+            QCOMPARE(field->property("text").toString(), QStringLiteral("s"));
+            QVERIFY(G::Prefs->Use12HourFormat);
+            QTest::keyClick(host.Window(), Qt::Key_S, Qt::ControlModifier);
+        } else {
+            page->CoreWindow_KeyDown(Qt::Key_S, Qt::NoModifier);   // S alone does nothing
+            QVERIFY(G::Prefs->Use12HourFormat);
+            page->CoreWindow_KeyDown(Qt::Key_S, Qt::ControlModifier);
+        }
         QVERIFY(!G::Prefs->Use12HourFormat);
         QCOMPARE(storedPrefs().At("Use12HourFormat").ToString(), QStringLiteral("0"));
         QVERIFY(host.Settled(MainPage::SubViewType::ClockView));
