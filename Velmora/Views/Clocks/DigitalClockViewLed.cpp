@@ -1,48 +1,14 @@
 #include "Velmora/Views/Clocks/DigitalClockViewLed.h"
 #include "Velmora/Views/Clocks/LedFonts.h"
 
-#include "AlarmOps/G.h"
-#include "AlarmOps/Models/C.h"
 #include "AlarmOps/Models/Preferences.h"
-#include "AlarmOps/PreferenceOps.h"
-#include "Helpers/ClockTimer.h"
-#include "Helpers/ColorUtil.h"
-#include "Platform/Clock.h"
-#include "Platform/DateTimeFormatter.h"
 
-#include <QLocale>
 #include <QMetaMethod>
 #include <QQuickWindow>
 
 using AlarmOps::Models::Preferences;
 
-namespace {
-
-// The live record, or the defaults while none is loaded.
-const Preferences& prefs()
-{
-    if (G::Prefs) return *G::Prefs;
-    static const Preferences defaults = AlarmOps::PreferenceOps::CreateDefaultPreferences();
-    return defaults;
-}
-
-const Platform::DateTimeFormatter& longDateFormatter()
-{
-    static const Platform::DateTimeFormatter f(AlarmOps::Models::C::FullDateFormat);
-    return f;
-}
-
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
-QTime now() { return Platform::Clock::Current().Now().time(); }
-
-} // namespace
-
-DigitalClockViewLed::DigitalClockViewLed(QQuickItem* parent)
-    : SubViewBase(parent), m_timer(std::make_unique<Helpers::ClockTimer>(1000, Helpers::ClockTimer::Phase::WallClock))
-{
-    connect(m_timer.get(), &Helpers::ClockTimer::Tick, this, &DigitalClockViewLed::Timer_Tick);
-}
+DigitalClockViewLed::DigitalClockViewLed(QQuickItem* parent) : ClockFaceBase(parent) {}
 
 DigitalClockViewLed::~DigitalClockViewLed() { Clock_Unloaded(); }
 
@@ -117,58 +83,32 @@ void DigitalClockViewLed::Clock_Loaded()
 {
     m_loaded = true;
     SetClockPrefs();
-    SetClockSize(prefs().ClockSize);
+    SetClockSize(Prefs().ClockSize);
     // Show the time at once rather than a blank face for the first second.
     updateClock(false);
     StartClock();
 }
 
-void DigitalClockViewLed::Clock_Unloaded()
-{
-    if (!m_timer) return;
-    m_timer->Stop();
-    disconnect(m_timer.get(), nullptr, this, nullptr);
-}
-
-void DigitalClockViewLed::StartClock()
-{
-    if (!m_timer->IsRunning()) m_timer->Start();
-}
-
-void DigitalClockViewLed::StopClock()
-{
-    if (m_timer->IsRunning()) m_timer->Stop();
-}
-
-bool DigitalClockViewLed::IsClockRunning() const { return m_timer->IsRunning(); }
+void DigitalClockViewLed::Clock_Unloaded() { UnhookTimer(); }
 
 void DigitalClockViewLed::SetClockPrefs()
 {
-    const Preferences& p = prefs();
+    const Preferences& p = Prefs();
     m_backgroundOpacity = p.BackgroundOpacity;
     m_foregroundOpacity = p.ForegroundOpacity;
     // A colour name outside the table (a damaged record) falls back to the default colour.
-    m_foreground = Helpers::ColorUtil::GetColorFromName(
-        p.ForegroundColor, AlarmOps::PreferenceOps::CreateDefaultPreferences().ForegroundColor);
+    m_foreground = ColorFromName(p.ForegroundColor);
     m_amPmVisible = p.Use12HourFormat;
     m_secondsVisible = p.ShowSeconds;
     m_fullDateVisible = p.ShowFullDate;
     emit prefsApplied();
 }
 
-void DigitalClockViewLed::SetClockSize(double size)
-{
-    m_left = (1.0 - size) * 0.5;
-    m_right = (1.0 - size) * 0.5;
-    m_center = size;
-    emit clockSizeChanged();
-}
-
 void DigitalClockViewLed::Timer_Tick() { updateClock(true); }
 
 void DigitalClockViewLed::updateClock(bool isTick)
 {
-    const Preferences& p = prefs();
+    const Preferences& p = Prefs();
     bool changed = false;
     auto set = [&changed](QString& field, const QString& value) {
         if (field != value) {
@@ -177,21 +117,18 @@ void DigitalClockViewLed::updateClock(bool isTick)
         }
     };
 
-    const int s = now().second();
+    const QTime now = Now().time();
+    const int s = now.second();
     if (p.ShowSeconds) {
-        set(m_second, twoDigits(s));
+        set(m_second, TwoDigits(s));
         if (isTick) {
             m_blinkerVisible = !m_blinkerVisible;
             emit blinkerChanged();
         }
     }
-    const int h = now().hour();
-    set(m_hour, p.Use12HourFormat ? QString::number((h + 11) % 12 + 1) : twoDigits(h));
-    set(m_minute, twoDigits(now().minute()));
-    if (p.Use12HourFormat) {
-        const QLocale loc;
-        set(m_amPm, now().hour() < 12 ? loc.amText() : loc.pmText());
-    }
-    if (p.ShowFullDate) set(m_fullDate, longDateFormatter().Format(Platform::Clock::Current().Now()));
+    set(m_hour, FormatHour(now.hour(), p.Use12HourFormat));
+    set(m_minute, TwoDigits(now.minute()));
+    if (p.Use12HourFormat) set(m_amPm, FormatAmPm(now.hour()));
+    if (p.ShowFullDate) UpdateFullDate();
     if (changed) emit textChanged();
 }

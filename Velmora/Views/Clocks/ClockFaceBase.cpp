@@ -1,0 +1,113 @@
+#include "Velmora/Views/Clocks/ClockFaceBase.h"
+
+#include "AlarmOps/G.h"
+#include "AlarmOps/Models/C.h"
+#include "AlarmOps/Models/Preferences.h"
+#include "AlarmOps/PreferenceOps.h"
+#include "Helpers/ClockTimer.h"
+#include "Helpers/ColorUtil.h"
+#include "Platform/Clock.h"
+#include "Platform/DateTimeFormatter.h"
+
+#include <QLocale>
+
+using AlarmOps::Models::Preferences;
+
+namespace {
+const Preferences& defaults()
+{
+    static const Preferences p = AlarmOps::PreferenceOps::CreateDefaultPreferences();
+    return p;
+}
+} // namespace
+
+ClockFaceBase::ClockFaceBase(QQuickItem* parent)
+    : SubViewBase(parent), m_timer(std::make_unique<Helpers::ClockTimer>(1000, Helpers::ClockTimer::Phase::WallClock))
+{
+    connect(m_timer.get(), &Helpers::ClockTimer::Tick, this, [this] { Timer_Tick(); });
+}
+
+ClockFaceBase::~ClockFaceBase() { UnhookTimer(); }
+
+const Preferences& ClockFaceBase::Prefs() { return G::Prefs ? *G::Prefs : defaults(); }
+
+QColor ClockFaceBase::ColorFromName(const QString& name)
+{
+    return Helpers::ColorUtil::GetColorFromName(name, defaults().ForegroundColor);
+}
+
+QDateTime ClockFaceBase::Now() { return Platform::Clock::Current().Now(); }
+
+QString ClockFaceBase::TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+QString ClockFaceBase::FormatHour(int hour, bool use12HourFormat)
+{
+    return use12HourFormat ? QString::number((hour + 11) % 12 + 1) : TwoDigits(hour);
+}
+
+QString ClockFaceBase::FormatAmPm(int hour)
+{
+    const QLocale loc;
+    return hour < 12 ? loc.amText() : loc.pmText();
+}
+
+QString ClockFaceBase::FullDate(const QDateTime& now)
+{
+    static const Platform::DateTimeFormatter f(AlarmOps::Models::C::FullDateFormat);
+    return f.Format(now);
+}
+
+void ClockFaceBase::SetClockSize(double size)
+{
+    m_left = (1.0 - size) * 0.5;
+    m_right = (1.0 - size) * 0.5;
+    m_center = size;
+    emit clockSizeChanged();
+}
+
+void ClockFaceBase::StartClock()
+{
+    if (!m_timer->IsRunning()) m_timer->Start();
+}
+
+void ClockFaceBase::StopClock()
+{
+    if (m_timer->IsRunning()) m_timer->Stop();
+}
+
+bool ClockFaceBase::IsClockRunning() const { return m_timer->IsRunning(); }
+
+void ClockFaceBase::UnhookTimer()
+{
+    if (!m_timer) return;
+    m_timer->Stop();
+    disconnect(m_timer.get(), nullptr, this, nullptr);
+}
+
+void ClockFaceBase::UpdateFullDate()
+{
+    const QString text = FullDate(Now());
+    if (text == m_fullDate) return;
+    m_fullDate = text;
+    emit fullDateChanged();
+}
+
+// Places `child` in `container`, filling it as the container's size changes.
+void ClockFaceBase::FillContainer(QQuickItem* child, QQuickItem* container)
+{
+    child->setParent(container);
+    child->setParentItem(container);
+    child->setSize(container->size());
+    QObject::connect(container, &QQuickItem::widthChanged, child, [child, container] { child->setWidth(container->width()); });
+    QObject::connect(container, &QQuickItem::heightChanged, child, [child, container] { child->setHeight(container->height()); });
+}
+
+// Removes (and deletes) every child item of `container`.
+void ClockFaceBase::ClearContainer(QQuickItem* container)
+{
+    if (!container) return;
+    for (QQuickItem* child : container->childItems()) {
+        child->setParentItem(nullptr);
+        child->deleteLater();
+    }
+}
