@@ -56,6 +56,20 @@ public:
         co_return image;
     }
 
+    QCoro::Task<QStringList> GetAllThemes() override
+    {
+        QStringList names = builtInThemes();
+        try {
+            QStringList own = Helpers::FileManager::GetFolderNamesListAsync(C::ThemesFolder, QString());
+            own.sort(Qt::CaseInsensitive);
+            for (const QString& name : std::as_const(own))
+                if (!names.contains(name)) names.append(name);
+        } catch (...) {
+            qCWarning(Platform::Log::Shell(), "Listing the theme folders failed");
+        }
+        co_return names;
+    }
+
 private:
     static bool exists(const QString& theme)
     {
