@@ -1,6 +1,7 @@
 // Sub-view hosting, keyboard and back navigation of the main page.
 #include "Velmora/Views/MainPage.h"
 #include "Velmora/Views/MainMenuBar.h"
+#include "Velmora/Views/Clocks/AnalogClock.h"
 
 #include "AlarmOps/G.h"
 #include "AlarmOps/Interfaces/IClockView.h"
@@ -74,7 +75,8 @@ ISubView* asSubView(QObject* o) { return dynamic_cast<ISubView*>(o); }
 
 QString mainClockClass()
 {
-    const bool led = !G::Prefs || G::Prefs->ClockStyle == ClockStyle::Style1;
+    // Style1, and a style this version does not know, show the LED face.
+    const bool led = !G::Prefs || AnalogClock::StyleKey(G::Prefs->ClockStyle).isEmpty();
     return led ? QStringLiteral("DigitalClockViewLed") : QStringLiteral("AnalogMainClock");
 }
 

@@ -25,13 +25,14 @@ QColor withAlpha(QColor c, double alpha)
 void radialLine(QPainter* p, const QPointF& c, double from, double to, double degrees, double width, const QColor& color,
                 Qt::PenCapStyle cap = Qt::FlatCap)
 {
-    p->setPen(QPen(color, width, Qt::SolidLine, cap));
+    // At least one pixel wide, so small dials keep their ticks.
+    p->setPen(QPen(color, qMax(1.0, width), Qt::SolidLine, cap));
     p->drawLine(onCircle(c, from, degrees), onCircle(c, to, degrees));
 }
 
 void ring(QPainter* p, const QPointF& c, double r, double width, const QColor& color)
 {
-    p->setPen(QPen(color, width));
+    p->setPen(QPen(color, qMax(1.0, width)));
     p->setBrush(Qt::NoBrush);
     p->drawEllipse(c, r, r);
 }
@@ -40,7 +41,7 @@ void disc(QPainter* p, const QPointF& c, double r, const QColor& color)
 {
     p->setPen(Qt::NoPen);
     p->setBrush(color);
-    p->drawEllipse(c, r, r);
+    p->drawEllipse(c, qMax(0.75, r), qMax(0.75, r));
 }
 
 void numeral(QPainter* p, const QPointF& at, const QString& text, const QFont& font, const QColor& color)
@@ -133,7 +134,7 @@ void AnalogDialFace::paint(QPainter* p)
     }
     case 3: {   // minimal: twelve dots, larger at the quarters
         disc(p, c, R * 0.97, withAlpha(fg, 0.06));
-        for (int h = 0; h < 12; ++h) disc(p, onCircle(c, R * 0.86, h * 30), h % 3 == 0 ? R * 0.035 : R * 0.02, fg);
+        for (int h = 0; h < 12; ++h) disc(p, onCircle(c, R * 0.86, h * 30), qMax(1.5, h % 3 == 0 ? R * 0.035 : R * 0.02), fg);
         break;
     }
     case 4: {   // station dial: bold hour bars over a minute track

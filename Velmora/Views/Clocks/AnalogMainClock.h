@@ -3,7 +3,7 @@
 
 #include <QPointer>
 
-class AnalogClock;
+#include "Velmora/Views/Clocks/AnalogClock.h"
 
 // The analog main clock (clock styles Style2 to Style6): one dial, the full-date line and, under
 // the dial, the place of the feed ticker.

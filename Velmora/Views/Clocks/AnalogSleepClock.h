@@ -3,7 +3,7 @@
 
 #include <QPointer>
 
-class AnalogClock;
+#include "Velmora/Views/Clocks/AnalogClock.h"
 
 // The analog sleep clock (sleep styles Style2 to Style6): a dial without second hand, the date
 // and the next alarm.
