@@ -285,7 +285,10 @@ void MainPage::RootGrid_KeyDown(int key, int /*modifiers*/)
 {
     if (key != Qt::Key_Escape) return;
     QQuickWindow* w = window();
-    if (w && w->visibility() == QWindow::FullScreen) w->showNormal();
+    if (w && w->visibility() == QWindow::FullScreen) {
+        w->showNormal();
+        UpdateFullScreenButtonContent();
+    }
 }
 
 bool MainPage::MainPage_BackRequested()
