@@ -98,6 +98,7 @@ MainPageBase {
             width: Math.min(340, parent.width)
             visible: false
             padding: 16
+            background: Rectangle { color: "#1c1f24"; opacity: 0.97; border.color: "#2e333a" }
 
             Flickable {
                 anchors.fill: parent
@@ -192,6 +193,7 @@ MainPageBase {
                 width: Math.min(340, parent.width)
                 visible: false
                 padding: 16
+                background: Rectangle { color: "#15171a"; opacity: 0.95; border.color: "#2a2d31" }
 
                 Flickable {
                     anchors.fill: parent
