@@ -19,6 +19,7 @@ Item {
         height: dial.side
         look: dial.look
         color: dial.foreground
+        fillColor: dial.clock.faceFill
     }
 
     AnalogHandCanvas {

@@ -8,12 +8,22 @@ AnalogMainClockBase {
     objectName: "AnalogMainClock"
     anchors.fill: parent
 
+    // Black at BackgroundOpacity over what lies behind; over a plain colour the same pixels are
+    // drawn opaque in the blended colour (with the dial face), so a tick repaints without blending.
+    readonly property bool backdropPlain: root.faceFill.a === 1
     Rectangle {
         id: clockbackgroundbrush
         objectName: "ClockBackgroundBrush"
         anchors.fill: parent
+        visible: !root.backdropPlain
         color: "black"
         opacity: root.backgroundOpacity
+    }
+    Rectangle {
+        objectName: "ClockBackgroundBlended"
+        anchors.fill: parent
+        visible: root.backdropPlain
+        color: root.faceFill
     }
 
     Row {

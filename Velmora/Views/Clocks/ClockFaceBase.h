@@ -19,6 +19,7 @@ class ClockFaceBase : public AlarmOps::Interfaces::SubViewBase, public AlarmOps:
     Q_PROPERTY(double centerColumnWidth READ CenterColumnWidth NOTIFY clockSizeChanged)
     Q_PROPERTY(double rightColumnWidth READ RightColumnWidth NOTIFY clockSizeChanged)
     Q_PROPERTY(QString fullDateText READ FullDateText NOTIFY fullDateChanged)
+    Q_PROPERTY(QColor backdropColor READ BackdropColor NOTIFY backdropChanged)
 public:
     explicit ClockFaceBase(QQuickItem* parent = nullptr);
     ~ClockFaceBase() override;
@@ -33,6 +34,10 @@ public:
     double CenterColumnWidth() const { return m_center; }
     double RightColumnWidth() const { return m_right; }
     QString FullDateText() const { return m_fullDate; }
+    // The plain colour behind the face on the main page (the window colour or the single-colour
+    // background); transparent while a picture (or anything unknown) lies behind it. Over a plain
+    // colour a face draws its background opaque, so a tick repaints without blending.
+    QColor BackdropColor() const { return m_backdrop; }
 
     // The live preferences, or the defaults while none are loaded.
     static const AlarmOps::Models::Preferences& Prefs();
@@ -57,14 +62,23 @@ public:
 signals:
     void clockSizeChanged();
     void fullDateChanged();
+    void backdropChanged();
 
 protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
     Helpers::ClockTimer& Timer() const { return *m_timer; }
     // Stops the timer and removes the tick handler for good (the face is unloaded).
     void UnhookTimer();
     void UpdateFullDate();
 
+private slots:
+    void updateBackdrop();
+
 private:
+    void watchBackdrop();
+    QList<QMetaObject::Connection> m_backdropWatch;
+    QColor m_backdrop = QColor(Qt::transparent);
     std::unique_ptr<Helpers::ClockTimer> m_timer;
     double m_left = 0.05, m_center = 0.9, m_right = 0.05;
     QString m_fullDate;

@@ -3,8 +3,6 @@
 
 #include "AlarmOps/Models/Preferences.h"
 
-#include <QMetaMethod>
-#include <QQuickWindow>
 
 using AlarmOps::Models::Preferences;
 
@@ -14,65 +12,8 @@ DigitalClockViewLed::~DigitalClockViewLed() { Clock_Unloaded(); }
 
 void DigitalClockViewLed::componentComplete()
 {
-    SubViewBase::componentComplete();
-    watchBackdrop();
+    ClockFaceBase::componentComplete();
     Clock_Loaded();
-}
-
-void DigitalClockViewLed::itemChange(ItemChange change, const ItemChangeData& value)
-{
-    SubViewBase::itemChange(change, value);
-    if (isComponentComplete() && (change == ItemSceneChange || change == ItemParentHasChanged)) watchBackdrop();
-}
-
-// What lies behind the face on the main page: the single-colour canvas, the two slideshow
-// pictures over it, the window colour under everything.
-void DigitalClockViewLed::watchBackdrop()
-{
-    for (const auto& c : std::as_const(m_backdropWatch)) disconnect(c);
-    m_backdropWatch.clear();
-    QQuickItem* page = parentItem();
-    while (page && page->objectName() != QLatin1String("MainPage")) page = page->parentItem();
-    if (page && window()) {
-        const QMetaMethod updateSlot = metaObject()->method(metaObject()->indexOfSlot("updateBackdrop()"));
-        m_backdropWatch.append(connect(window(), &QQuickWindow::colorChanged, this, &DigitalClockViewLed::updateBackdrop));
-        for (const char* name : {"SingleColorCanvas", "ImgBgnd1", "ImgBgnd2"}) {
-            auto* item = page->findChild<QQuickItem*>(QLatin1String(name));
-            if (!item) continue;
-            const QMetaObject* mo = item->metaObject();
-            for (const char* prop : {"visible", "opacity", "color", "source", "status"}) {
-                const int i = mo->indexOfProperty(prop);
-                if (i < 0 || !mo->property(i).hasNotifySignal()) continue;
-                m_backdropWatch.append(connect(item, mo->property(i).notifySignal(), this,
-                                               updateSlot));
-            }
-        }
-    }
-    updateBackdrop();
-}
-
-void DigitalClockViewLed::updateBackdrop()
-{
-    QColor backdrop(Qt::transparent);
-    QQuickItem* page = parentItem();
-    while (page && page->objectName() != QLatin1String("MainPage")) page = page->parentItem();
-    if (page && window()) {
-        auto shown = [page](const char* name) -> QQuickItem* {
-            auto* item = page->findChild<QQuickItem*>(QLatin1String(name));
-            return item && item->isVisible() && item->opacity() > 0 ? item : nullptr;
-        };
-        bool picture = false;
-        for (const char* name : {"ImgBgnd1", "ImgBgnd2"})
-            if (QQuickItem* img = shown(name)) picture = picture || !img->property("source").toUrl().isEmpty();
-        if (!picture) {
-            backdrop = window()->color();
-            if (QQuickItem* canvas = shown("SingleColorCanvas")) backdrop = canvas->property("color").value<QColor>();
-            if (backdrop.alpha() != 255) backdrop = QColor(Qt::transparent);
-        }
-    }
-    if (backdrop == m_backdrop) return;
-    m_backdrop = backdrop;
-    emit backdropChanged();
 }
 
 QString DigitalClockViewLed::LedFontFamily() { return LedFonts::SevenSegmentFamily(); }

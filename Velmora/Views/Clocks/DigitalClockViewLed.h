@@ -24,7 +24,6 @@ class DigitalClockViewLed : public ClockFaceBase {
     Q_PROPERTY(QString ledFontFamily READ LedFontFamily CONSTANT)
     Q_PROPERTY(QString ledTextFontFamily READ LedTextFontFamily CONSTANT)
     Q_PROPERTY(bool ledFontAvailable READ LedFontAvailable CONSTANT)
-    Q_PROPERTY(QColor backdropColor READ BackdropColor NOTIFY backdropChanged)
 public:
     explicit DigitalClockViewLed(QQuickItem* parent = nullptr);
     ~DigitalClockViewLed() override;
@@ -48,28 +47,17 @@ public:
     static QString LedFontFamily();
     static QString LedTextFontFamily();
     static bool LedFontAvailable();
-    // The plain colour behind the face on the main page (the window colour or the single-colour
-    // background); transparent while a picture (or anything unknown) lies behind it.
-    QColor BackdropColor() const { return m_backdrop; }
 
 signals:
     void textChanged();
     void blinkerChanged();
     void prefsApplied();
-    void backdropChanged();
 
 protected:
     void componentComplete() override;
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
-
-private slots:
-    void updateBackdrop();
 
 private:
     void updateClock(bool isTick);
-    void watchBackdrop();
-    QList<QMetaObject::Connection> m_backdropWatch;
-    QColor m_backdrop = QColor(Qt::transparent);
     bool m_loaded = false;
     QString m_hour, m_minute, m_second, m_amPm;
     bool m_blinkerVisible = true;
