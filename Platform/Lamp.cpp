@@ -25,6 +25,8 @@ QString ledsFolder() { return s_ledsFolder.isEmpty() ? QStringLiteral("/sys/clas
 class LedLamp final : public Lamp {
 public:
     LedLamp(QString folder, QString name) : m_folder(std::move(folder)), m_name(std::move(name)) {}
+    // The LED never stays lit after the app has let go of it.
+    ~LedLamp() override { LedLamp::Close(); }
     bool IsEnabled() const override { return m_on; }
     bool SetIsEnabled(bool on) override
     {
