@@ -19,6 +19,12 @@ FileOpenPicker::Double& testDouble()
     return d;
 }
 
+FileOpenPicker::MultipleDouble& multipleDouble()
+{
+    static FileOpenPicker::MultipleDouble d;
+    return d;
+}
+
 // Turns the dialog's accepted/rejected signals into one signal that can be awaited.
 class DialogWaiter : public QObject {
     Q_OBJECT
@@ -34,6 +40,8 @@ public slots:
 } // namespace
 
 void FileOpenPicker::SetDoubleForTesting(Double handler) { testDouble() = std::move(handler); }
+
+void FileOpenPicker::SetMultipleDoubleForTesting(MultipleDouble handler) { multipleDouble() = std::move(handler); }
 
 QString FileOpenPicker::StartFolder(PickerLocationId location)
 {
@@ -80,15 +88,38 @@ QCoro::Task<QString> FileOpenPicker::PickSingleFileAsync()
         const QString path = testDouble()(*this);
         co_return Accepts(path) ? QFileInfo(path).absoluteFilePath() : QString();
     }
+    const QList<QUrl> chosen = co_await showDialog(false);
+    const QString path = chosen.isEmpty() ? QString() : chosen.first().toLocalFile();
+    co_return Accepts(path) ? QFileInfo(path).absoluteFilePath() : QString();
+}
+
+QCoro::Task<QStringList> FileOpenPicker::PickMultipleFilesAsync()
+{
+    QStringList paths;
+    if (multipleDouble()) {
+        paths = multipleDouble()(*this);
+    } else {
+        for (const QUrl& url : co_await showDialog(true)) paths << url.toLocalFile();
+    }
+    QStringList out;
+    for (const QString& path : paths)
+        if (Accepts(path)) out << QFileInfo(path).absoluteFilePath();
+    co_return out;
+}
+
+QCoro::Task<QList<QUrl>> FileOpenPicker::showDialog(bool multiple)
+{
     QQmlEngine* engine = m_owner ? qmlEngine(m_owner) : nullptr;
-    if (!engine) co_return QString();
+    if (!engine) co_return QList<QUrl>();
 
     QQmlComponent component(engine);
-    component.setData(QByteArrayLiteral("import QtQuick\nimport QtQuick.Dialogs\n"
-                                        "FileDialog { fileMode: FileDialog.OpenFile }\n"),
+    component.setData(multiple ? QByteArrayLiteral("import QtQuick\nimport QtQuick.Dialogs\n"
+                                                   "FileDialog { fileMode: FileDialog.OpenFiles }\n")
+                               : QByteArrayLiteral("import QtQuick\nimport QtQuick.Dialogs\n"
+                                                   "FileDialog { fileMode: FileDialog.OpenFile }\n"),
                       QUrl());
     QObject* dialog = component.create();
-    if (!dialog) co_return QString();
+    if (!dialog) co_return QList<QUrl>();
     QPointer<QObject> guard(dialog);
     if (auto* item = qobject_cast<QQuickItem*>(m_owner.data()); item && item->window())
         dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(item->window()));
@@ -101,24 +132,38 @@ QCoro::Task<QString> FileOpenPicker::PickSingleFileAsync()
     QObject::connect(dialog, SIGNAL(rejected()), &waiter, SLOT(onRejected()));
     QMetaObject::invokeMethod(dialog, "open");
     const auto accepted = co_await qCoro(&waiter, &DialogWaiter::Finished);
-    QString path;
-    if (guard && accepted) path = guard->property("selectedFile").toUrl().toLocalFile();
+    QList<QUrl> chosen;
+    if (guard && accepted) chosen = guard->property("selectedFiles").value<QList<QUrl>>();
     if (guard) guard->deleteLater();
-    co_return Accepts(path) ? QFileInfo(path).absoluteFilePath() : QString();
+    co_return chosen;
 }
 
 ScopedFileOpenPickerDouble::ScopedFileOpenPickerDouble(QString answer) : m_answer(std::move(answer))
 {
     FileOpenPicker::SetDoubleForTesting([this](const FileOpenPicker& p) {
-        ++m_calls;
-        m_location = p.SuggestedStartLocation;
-        m_viewMode = p.ViewMode;
-        m_types = p.FileTypeFilter;
+        record(p);
         return m_answer;
+    });
+    FileOpenPicker::SetMultipleDoubleForTesting([this](const FileOpenPicker& p) {
+        record(p);
+        if (m_hasAnswers) return m_answers;
+        return m_answer.isEmpty() ? QStringList() : QStringList{m_answer};
     });
 }
 
-ScopedFileOpenPickerDouble::~ScopedFileOpenPickerDouble() { FileOpenPicker::SetDoubleForTesting({}); }
+void ScopedFileOpenPickerDouble::record(const FileOpenPicker& p)
+{
+    ++m_calls;
+    m_location = p.SuggestedStartLocation;
+    m_viewMode = p.ViewMode;
+    m_types = p.FileTypeFilter;
+}
+
+ScopedFileOpenPickerDouble::~ScopedFileOpenPickerDouble()
+{
+    FileOpenPicker::SetDoubleForTesting({});
+    FileOpenPicker::SetMultipleDoubleForTesting({});
+}
 
 } // namespace Platform
 

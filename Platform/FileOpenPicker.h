@@ -25,6 +25,9 @@ public:
     // Absolute path of the chosen file; the empty text when the user cancelled, no dialog could be
     // shown, or the chosen file is not an existing file of one of the filter's types.
     QCoro::Task<QString> PickSingleFileAsync();
+    // Absolute paths of the chosen files, in the order given; those that are not existing files
+    // of the filter's types are left out. Empty when the user cancelled or no dialog could be shown.
+    QCoro::Task<QStringList> PickMultipleFilesAsync();
 
     // The folder a start location stands for (created by nothing: it may not exist).
     static QString StartFolder(PickerLocationId location);
@@ -36,8 +39,13 @@ public:
     // Test double: called with the picker in place of the dialog; answers a path or "" (cancel).
     using Double = std::function<QString(const FileOpenPicker&)>;
     static void SetDoubleForTesting(Double handler);
+    // The same for PickMultipleFilesAsync.
+    using MultipleDouble = std::function<QStringList(const FileOpenPicker&)>;
+    static void SetMultipleDoubleForTesting(MultipleDouble handler);
 
 private:
+    // Shows the dialog; the chosen files' URLs, none when cancelled or no dialog could be shown.
+    QCoro::Task<QList<QUrl>> showDialog(bool multiple);
     QPointer<QObject> m_owner;
 };
 
@@ -47,13 +55,18 @@ public:
     explicit ScopedFileOpenPickerDouble(QString answer = {});
     ~ScopedFileOpenPickerDouble();
     void SetAnswer(const QString& path) { m_answer = path; }
+    // What a multiple pick answers (by default the single answer, when there is one).
+    void SetAnswers(const QStringList& paths) { m_answers = paths; m_hasAnswers = true; }
     int Calls() const { return m_calls; }
     // Settings of the last picker shown.
     PickerLocationId LastLocation() const { return m_location; }
     PickerViewMode LastViewMode() const { return m_viewMode; }
     QStringList LastFileTypes() const { return m_types; }
 private:
+    void record(const FileOpenPicker& p);
     QString m_answer;
+    QStringList m_answers;
+    bool m_hasAnswers = false;
     int m_calls = 0;
     PickerLocationId m_location = PickerLocationId::DocumentsLibrary;
     PickerViewMode m_viewMode = PickerViewMode::List;

@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "screenshots_alarms.inc"
+#include "screenshots_themes.inc"
 
 using AlarmOps::Models::Preferences;
 
@@ -188,6 +189,7 @@ int main(int argc, char* argv[])
     failures += RenderMenuBarWeather(engine, dir, filter);
     failures += RenderAlarmPopup(engine, dir, filter);
     failures += RenderAlarmViews(engine, dir, filter);
+    failures += RenderThemes(engine, dir, filter);
     Platform::Clock::Install(nullptr);
     return failures ? 1 : 0;
 }
