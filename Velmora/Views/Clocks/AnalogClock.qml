@@ -6,9 +6,6 @@ AnalogClockBase {
     id: root
     objectName: "AnalogClock"
 
-    // The dial face's own background: opaque over a plain backdrop, else transparent.
-    property color faceFill: "transparent"
-
     // The control's own resources: the dial templates by key.
     readonly property var resources: ({
         "Clock1Style": clock1Style,

@@ -12,7 +12,7 @@ AnalogMainClock::AnalogMainClock(QQuickItem* parent) : ClockFaceBase(parent)
 {
     auto refill = [this] {
         emit faceFillChanged();
-        if (_clock) _clock->setProperty("faceFill", FaceFill());
+        if (_clock) _clock->SetFaceFill(FaceFill());
     };
     connect(this, &ClockFaceBase::backdropChanged, this, refill);
     connect(this, &AnalogMainClock::prefsApplied, this, refill);
@@ -49,7 +49,7 @@ void AnalogMainClock::LoadClock()
     m_foreground = ColorFromName(p.ForegroundColor);
     m_fullDateVisible = p.ShowFullDate;
     emit prefsApplied();
-    dial->setProperty("faceFill", FaceFill());
+    dial->SetFaceFill(FaceFill());
     dial->LoadClockStyle(p.ClockStyle, m_foreground);
     FillContainer(dial, grid);
 }

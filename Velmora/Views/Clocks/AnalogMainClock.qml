@@ -72,8 +72,9 @@ AnalogMainClockBase {
                     wrapMode: Text.WordWrap
                 }
 
-                // The feed ticker's place under the dial (empty until the ticker fills it).
-                Item { id: feedtickerhost; objectName: "FeedTickerHost"; width: parent.width; height: childrenRect.height }
+                // The feed ticker's place under the dial: empty until the ticker fills it and sets its
+                // implicit height.
+                Item { id: feedtickerhost; objectName: "FeedTickerHost"; width: parent.width; height: implicitHeight }
             }
         }
 
