@@ -2,14 +2,19 @@
 //   bench_idle_analog [SECONDS]   the face alone in a 1280x720 window (offscreen platform unless
 //                                 QT_QPA_PLATFORM says otherwise) for 60 s: prints the CPU time
 //                                 used as a share of one core and the frames drawn; target < 0.5 %.
-//   bench_idle_analog seed DIR    writes preferences for the analog dial into the data root DIR,
-//                                 so the real app starts with it (bench/idle_analog.sh).
+//   bench_idle_analog seed DIR [PICTURE]
+//                                 writes preferences for the analog dial into the data root DIR,
+//                                 so the real app starts with it (bench/idle_analog.sh); with a
+//                                 picture, a user theme of that one picture lies behind the dial
+//                                 (shown, never cross-faded), else the plain colour.
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -45,7 +50,19 @@ int main(int argc, char* argv[])
     if (argc > 2 && QByteArray(argv[1]) == "seed") {
         qputenv("VELMORA_DATA_DIR", argv[2]);
         QCoreApplication app(argc, argv);
-        AlarmOps::PreferenceOps::SavePreferences(analogPrefs());
+        auto prefs = analogPrefs();
+        prefs.Theme = QStringLiteral("Single Color Background");
+        prefs.SingleBackgroundColor = QStringLiteral("Black");
+        if (argc > 3) {
+            const QString folder = QString::fromLocal8Bit(argv[2]) + QStringLiteral("/LocalState/Themes/Still");
+            QDir().mkpath(folder);
+            if (!QFile::copy(QString::fromLocal8Bit(argv[3]), folder + QStringLiteral("/picture.jpg"))) {
+                std::fprintf(stderr, "cannot copy %s\n", argv[3]);
+                return 1;
+            }
+            prefs.Theme = QStringLiteral("Still");
+        }
+        AlarmOps::PreferenceOps::SavePreferences(prefs);
         std::printf("analog dial preferences written to %s\n", argv[2]);
         return 0;
     }
