@@ -125,8 +125,14 @@ ManageThemesBase {
                     anchors.fill: parent
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
                     onClicked: (mouse) => {
-                        if (mouse.button === Qt.RightButton) root.ThemeImage_OnRightTapped(tile.index)
-                        else root.ImagesGridView_ToggleSelection(tile.index)
+                        if (mouse.button === Qt.RightButton) {
+                            const at = mapToItem(root, mouse.x, mouse.y)
+                            imageFlyout.x = at.x
+                            imageFlyout.y = at.y
+                            root.ThemeImage_OnRightTapped(tile.index)
+                        } else {
+                            root.ImagesGridView_ToggleSelection(tile.index)
+                        }
                     }
                     onPressAndHold: root.ThemeImage_OnRightTapped(tile.index)
                 }
