@@ -92,6 +92,12 @@ const QList<Shot> kShots = {
     {QStringLiteral("about-dialog-1280x720"), {1280, 720}, kAbout, led12h, openAbout},
 };
 
+} // namespace
+
+#include "screenshots_faces.inc"
+
+namespace {
+
 bool render(QQmlEngine& engine, const Shot& shot, const QString& dir)
 {
     auto prefs = std::make_shared<Preferences>(AlarmOps::PreferenceOps::CreateDefaultPreferences());
@@ -175,10 +181,13 @@ int main(int argc, char* argv[])
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     int failures = 0;
-    for (const Shot& shot : kShots) {
-        if (!filter.isEmpty() && !shot.file.contains(filter)) continue;
-        if (!render(engine, shot, dir)) ++failures;
+    for (const QList<Shot>* shots : {&kShots, &kFaceShots}) {
+        for (const Shot& shot : *shots) {
+            if (!filter.isEmpty() && !shot.file.contains(filter)) continue;
+            if (!render(engine, shot, dir)) ++failures;
+        }
     }
+    G::IsInSleepMode = false;
     failures += RenderMenuBarWeather(engine, dir, filter);
     failures += RenderAlarmPopup(engine, dir, filter);
     failures += RenderAlarmViews(engine, dir, filter);
