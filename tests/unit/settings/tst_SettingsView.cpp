@@ -427,7 +427,7 @@ private slots:
         MainPage* page = host.Page();
         page->LoadMainClock(false);
         QVERIFY(host.Settled(MainPage::SubViewType::ClockView));
-        page->LoadView(MainPage::SubViewType::Settings);
+        page->SettingsButton_OnClick();   // the clock menu's command
         QVERIFY(host.Settled(MainPage::SubViewType::Settings));
         auto* view = qobject_cast<AppSettings*>(host.Children().first());
         QVERIFY(view);
