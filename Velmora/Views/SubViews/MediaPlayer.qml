@@ -76,7 +76,6 @@ MediaPlayerBase {
                         model: root.trackRows
                         currentIndex: root.trackIndex
                         delegate: playlistItem
-                        property bool isMusic: true
                     }
                 }
                 ColumnLayout {
@@ -98,7 +97,6 @@ MediaPlayerBase {
                         model: root.stationRows
                         currentIndex: root.stationIndex
                         delegate: playlistItem
-                        property bool isMusic: false
                     }
                 }
             }
@@ -121,7 +119,7 @@ MediaPlayerBase {
             required property int index
             width: ListView.view ? ListView.view.width : 0
             highlighted: ListView.isCurrentItem
-            readonly property bool isMusic: ListView.view ? ListView.view.isMusic : false
+            readonly property bool isMusic: ListView.view === musicTracksListView
             contentItem: RowLayout {
                 spacing: 8
                 Text {
@@ -150,12 +148,7 @@ MediaPlayerBase {
         }
     }
 
-    Connections {
-        target: root
-        function onScrollIntoView(musicList, row) {
-            (musicList ? musicTracksListView : radioStationsListView).positionViewAtIndex(row, ListView.Contain)
-        }
-    }
+    onScrollIntoView: (musicList, row) => (musicList ? musicTracksListView : radioStationsListView).positionViewAtIndex(row, ListView.Contain)
 
     // The command bar with the playback buttons.
     Rectangle {
