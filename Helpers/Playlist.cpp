@@ -301,6 +301,7 @@ QCoro::Task<CustomPlaylistRef> Playlist::GetPlaylistAsync(QString playlistName, 
             if (file.FileType() != FileType) return nullptr;
             return loadPlaylist(file, loadTrackStorageFiles, rootFolder, subFolder);
         } catch (const Platform::NotFoundError&) {
+            qCWarning(Media(), "There is no music playlist named %s", qPrintable(playlistName));
             return nullptr;
         } catch (const std::exception& e) {
             qCWarning(Media(), "The music playlist %s cannot be loaded: %s", qPrintable(playlistName), e.what());

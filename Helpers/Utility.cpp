@@ -1,5 +1,7 @@
 #include "Helpers/Utility.h"
 
+#include "Helpers/NameRule.h"
+
 #include "Platform/Errors.h"
 
 #include <QLocale>
@@ -112,11 +114,7 @@ namespace Helpers {
 
 bool Utility::IsValidName(const QString& name)
 {
-    if (name.trimmed().isEmpty()) return false;
-    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    for (const QChar c : name)
-        if (forbidden.contains(c) || c.category() == QChar::Other_Control) return false;
-    return !name.startsWith(QLatin1Char('.')) && !name.endsWith(QLatin1Char('.'));
+    return NameRule::IsValid(name);
 }
 
 } // namespace Helpers

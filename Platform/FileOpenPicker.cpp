@@ -138,7 +138,9 @@ QCoro::Task<QStringList> runDialog(DialogRequest r)
     QObject::connect(dialog, SIGNAL(accepted()), &waiter, SLOT(onAccepted()));
     QObject::connect(dialog, SIGNAL(rejected()), &waiter, SLOT(onRejected()));
     QMetaObject::invokeMethod(dialog, "open");
-    const auto accepted = co_await qCoro(&waiter, &DialogWaiter::Finished);
+    // Named, not a temporary of the co_await expression (g++ 12 may destroy one twice).
+    auto finished = qCoro(&waiter, &DialogWaiter::Finished);
+    const auto accepted = co_await std::move(finished);
     QStringList paths;
     if (guard && accepted) {
         for (const QUrl& u : guard->property("selectedFiles").value<QList<QUrl>>()) paths << u.toLocalFile();

@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "screenshots_alarms.inc"
+#include "screenshots_feeds.inc"
 #include "screenshots_themes.inc"
 #include "screenshots_player.inc"
 
@@ -181,6 +182,7 @@ int main(int argc, char* argv[])
     failures += RenderMenuBarWeather(engine, dir, filter);
     failures += RenderAlarmPopup(engine, dir, filter);
     failures += RenderAlarmViews(engine, dir, filter);
+    failures += RenderFeeds(engine, dir, filter);
     failures += RenderThemes(engine, dir, filter);
     failures += RenderPlayer(engine, dir, filter);
     Platform::Clock::Install(nullptr);

@@ -11,6 +11,19 @@
 
 namespace MediaTest {
 
+// Writes (replacing) a file with the bytes; false when it cannot.
+inline bool WriteFile(const QString& path, const QByteArray& bytes = {})
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 struct Tags {
     QString Title;
     QString Artist;

@@ -1,4 +1,5 @@
 #include "Helpers/FilePickers.h"
+#include "MediaTestUtil.h"
 #include "Helpers/MemoryRandomAccessStream.h"
 #include "Helpers/Utility.h"
 #include "NetRadio/Genres.h"
@@ -134,10 +135,7 @@ private slots:
     void pickerTypesMatchAnyCase()
     {
         QTemporaryDir dir;
-        for (const char* n : {"a.MP3", "b.Mp3", "c.txt"}) {
-            QFile f(dir.filePath(n));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        for (const char* n : {"a.MP3", "b.Mp3", "c.txt"}) QVERIFY(MediaTest::WriteFile(dir.filePath(n)));
         Platform::FileOpenPicker picker;
         picker.FileTypeFilter = {".mp3", ".m4a"};
         QCOMPARE(picker.NameFilters(), QStringList{"Files (*.[mM][pP]3 *.[mM]4[aA])"});
@@ -152,10 +150,7 @@ private slots:
     void imagePickers()
     {
         QTemporaryDir dir;
-        for (const char* n : {"p.JPG", "q.png"}) {
-            QFile f(dir.filePath(n));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        for (const char* n : {"p.JPG", "q.png"}) QVERIFY(MediaTest::WriteFile(dir.filePath(n)));
         Platform::ScopedFileOpenPickerDouble answer(dir.filePath("p.JPG"));
         const auto one = Await(Helpers::FilePickers::PickSingleImageFile());
         QVERIFY(one);

@@ -23,18 +23,7 @@ using TestSupport::Await;
 namespace {
 QString local(const QString& name) { return Platform::AppData::LocalFolder() + "/" + name; }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using MediaTest::ReadFile;
 
 QStringList trackNames(const CustomPlaylistRef& p)
 {
@@ -115,7 +104,7 @@ private slots:
         QCOMPARE(wav->TrackLength, QString("00:00:01"));
         // A file TagLib cannot read still becomes a track, named after its file.
         const QString junk = m_audio.filePath("noise.mp3");
-        writeAll(junk, QByteArray(2000, 'z'));
+        QVERIFY(MediaTest::WriteFile(junk, QByteArray(2000, 'z')));
         const TrackRef j = Await(Playlist::MapStorageFileToTrackAsync(StorageFile{junk}));
         QCOMPARE(j->TrackName, QString("noise.mp3"));
         QCOMPARE(j->TrackArtist, QString("noise.mp3"));
@@ -130,7 +119,7 @@ private slots:
         TestSupport::TempDataDir dir;
         const CustomPlaylistRef p = Await(MusicOps::CreatePlaylist("Morning Mix"));
         QVERIFY(p);
-        QCOMPARE(readAll(local("Morning Mix.plst")), QByteArray(R"({"PlaylistName":"Morning Mix","Tracks":null})"));
+        QCOMPARE(ReadFile(local("Morning Mix.plst")), QByteArray(R"({"PlaylistName":"Morning Mix","Tracks":null})"));
         QCOMPARE(Await(MusicOps::GetAllPlaylistNames()), QStringList{"Morning Mix"});
         QVERIFY(Await(MusicOps::PlaylistExists("Morning Mix")));
         QVERIFY(Await(MusicOps::PlaylistExists("morning mix")));   // one playlist per name, any case
@@ -146,7 +135,7 @@ private slots:
         CustomPlaylistRef p = Await(MusicOps::CreatePlaylist("Mix"));
         p = Await(MusicOps::SaveTracksToPlaylist(p, {StorageFile{m_ogg}, StorageFile{m_wav}, StorageFile{m_ogg}}));
         QCOMPARE(trackNames(p), (QStringList{"Ogg Song", "Plain Tone.wav", "Ogg Song"}));
-        const QByteArray bytes = readAll(local("Mix.plst"));
+        const QByteArray bytes = ReadFile(local("Mix.plst"));
         QVERIFY(!bytes.startsWith("\xef\xbb\xbf"));
         QVERIFY(!bytes.contains('\n'));
         const QByteArray first = bytes.mid(bytes.indexOf("[{") + 1);
@@ -181,8 +170,8 @@ private slots:
         const QString file = local("Three.plst");
 
         // All files present, stored tags stale: tags re-read, file not rewritten.
-        QByteArray stale = readAll(file).replace("Flac Song", "Old Title");
-        writeAll(file, stale);
+        QByteArray stale = ReadFile(file).replace("Flac Song", "Old Title");
+        QVERIFY(MediaTest::WriteFile(file, stale));
         const QDateTime stamp = QDateTime::currentDateTimeUtc().addSecs(-3600);
         {
             QFile f(file);
@@ -190,7 +179,7 @@ private slots:
             QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
         }
         QCOMPARE(trackNames(load("Three")), (QStringList{"Ogg Song", "b.wav", "Flac Song"}));
-        QCOMPARE(readAll(file), stale);
+        QCOMPARE(ReadFile(file), stale);
         QCOMPARE(QFileInfo(file).lastModified().toUTC().toSecsSinceEpoch(), stamp.toSecsSinceEpoch());
 
         // The second file is deleted: two tracks load, and the file is rewritten with two.
@@ -199,7 +188,7 @@ private slots:
         QVERIFY(all);
         QCOMPARE(all->size(), 1);
         QCOMPARE(trackNames(all->first()), (QStringList{"Ogg Song", "Flac Song"}));
-        const QJsonObject o = QJsonDocument::fromJson(readAll(file)).object();
+        const QJsonObject o = QJsonDocument::fromJson(ReadFile(file)).object();
         QCOMPARE(o.value("Tracks").toArray().size(), 2);
         QCOMPARE(o.value("Tracks").toArray().at(1).toObject().value("TrackName").toString(), QString("Flac Song"));
         // The next load finds nothing to drop and leaves the file alone.
@@ -216,9 +205,9 @@ private slots:
     {
         TestSupport::TempDataDir dir;
         Await(MusicOps::CreatePlaylist("Good"));
-        writeAll(local("Capitals.PLST"), R"({"PlaylistName":"Capitals","Tracks":null})");
-        writeAll(local("Broken.plst"), "{not json");
-        writeAll(local("Array.plst"), "[1,2]");
+        QVERIFY(MediaTest::WriteFile(local("Capitals.PLST"), R"({"PlaylistName":"Capitals","Tracks":null})"));
+        QVERIFY(MediaTest::WriteFile(local("Broken.plst"), "{not json"));
+        QVERIFY(MediaTest::WriteFile(local("Array.plst"), "[1,2]"));
         QCOMPARE(Await(MusicOps::GetAllPlaylistNames()), (QStringList{"Array", "Broken", "Good"}));
         const auto all = Await(MusicOps::GetAllPlaylists());
         QVERIFY(all);
@@ -230,13 +219,13 @@ private slots:
     {
         TestSupport::TempDataDir dir;
         QDir(Platform::AppData::RootFolder()).mkdir("outside");
-        writeAll(local("Safe.plst"), R"({"PlaylistName":"../outside/evil","Tracks":[{"FileNameWithPath":"/nonexistent/x.mp3"}]})");
+        QVERIFY(MediaTest::WriteFile(local("Safe.plst"), R"({"PlaylistName":"../outside/evil","Tracks":[{"FileNameWithPath":"/nonexistent/x.mp3"}]})"));
         const CustomPlaylistRef p = load("Safe");
         QVERIFY(p);
         QCOMPARE(p->PlaylistName, QString("Safe"));
         QVERIFY(p->Tracks->isEmpty());   // its one track's file is gone: rewritten under its own name
         QVERIFY(!QFileInfo::exists(Platform::AppData::RootFolder() + "/outside/evil.plst"));
-        QCOMPARE(QJsonDocument::fromJson(readAll(local("Safe.plst"))).object().value("PlaylistName").toString(), QString("Safe"));
+        QCOMPARE(QJsonDocument::fromJson(ReadFile(local("Safe.plst"))).object().value("PlaylistName").toString(), QString("Safe"));
     }
 
     void namesThatBreakTheRuleAreRefused_data()

@@ -1,3 +1,4 @@
+#include "MediaTestUtil.h"
 #include "NetRadio/RadioManager.h"
 #include "TestSupport.h"
 
@@ -20,8 +21,7 @@ QString fixture(const QString& name) { return TestSupport::FixturePath("media/" 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+    if (!MediaTest::WriteFile(path, bytes)) qFatal("cannot write %s", qPrintable(path));
     return path;
 }
 } // namespace
@@ -87,9 +87,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, read);
         QTemporaryDir dir;
-        QFile src(fixture("crlf.pls"));
-        QVERIFY(src.open(QIODevice::ReadOnly));
-        const QString path = writeFile(dir, name, src.readAll());
+        const QString path = writeFile(dir, name, MediaTest::ReadFile(fixture("crlf.pls")));
         QCOMPARE(bool(parse(path)), read);
     }
 
