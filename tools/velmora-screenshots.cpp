@@ -27,6 +27,7 @@
 #include "screenshots_alarms.inc"
 #include "screenshots_feeds.inc"
 #include "screenshots_themes.inc"
+#include "screenshots_player.inc"
 
 using AlarmOps::Models::Preferences;
 
@@ -192,6 +193,7 @@ int main(int argc, char* argv[])
     failures += RenderAlarmViews(engine, dir, filter);
     failures += RenderFeeds(engine, dir, filter);
     failures += RenderThemes(engine, dir, filter);
+    failures += RenderPlayer(engine, dir, filter);
     Platform::Clock::Install(nullptr);
     return failures ? 1 : 0;
 }
