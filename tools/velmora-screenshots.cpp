@@ -28,6 +28,7 @@
 #include "screenshots_feeds.inc"
 #include "screenshots_settings.inc"
 #include "screenshots_themes.inc"
+#include "screenshots_player.inc"
 
 using AlarmOps::Models::Preferences;
 
@@ -194,6 +195,7 @@ int main(int argc, char* argv[])
     failures += RenderFeeds(engine, dir, filter);
     failures += RenderSettings(dir, filter);
     failures += RenderThemes(engine, dir, filter);
+    failures += RenderPlayer(engine, dir, filter);
     Platform::Clock::Install(nullptr);
     return failures ? 1 : 0;
 }

@@ -23,6 +23,7 @@
 namespace Helpers { class ClockTimer; }
 namespace Platform { class Lamp; }
 namespace AlarmOps::Interfaces { class ISleepClock; }
+namespace Velmora::Views::SubViews { class MediaPlayer; }
 class MainMenuBar;
 class AlarmPopup;
 
@@ -194,6 +195,8 @@ public:
     QCoro::Task<> PlayerStartSleepMode();
     QCoro::Task<> PlayerExitSleepMode();
     Q_INVOKABLE void ShowPlayerCommandBar();
+    // The Player element of the markup, or null.
+    Velmora::Views::SubViews::MediaPlayer* Player() const;
 
     // ---- Home location (MainPage_HomeLocation.cpp) -------
     // Shows the home-location dialog and waits until it is closed.

@@ -79,12 +79,12 @@ MainPageBase {
                 flat: true
                 onClicked: page.ShowPlayerCommandBar()
             }
-            // Placeholder of the media player.
-            Item {
+            // The media player: its command bar and playlists panel over the bottom of the page.
+            MediaPlayer {
                 id: player
                 objectName: "Player"
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                height: 0
+                anchors { left: parent.left; right: parent.right; top: menuBar.bottom; bottom: parent.bottom }
+                commandBarVisible: true
             }
         }
 
