@@ -7,9 +7,13 @@ using Velmora::Views::SubViews::MediaPlayer;
 
 MediaPlayer* MainPage::Player() const { return qobject_cast<MediaPlayer*>(Element(QStringLiteral("Player"))); }
 
+// The player reads its playlist files on the thread pool; the page's start goes on meanwhile
+// (nothing plays at start-up), so the themes and the rating prompt are not held up by the disk.
 QCoro::Task<> MainPage::InitializePlayer()
 {
-    if (MediaPlayer* player = Player()) co_await player->InitializePlayer();
+    MediaPlayer* player = Player();
+    if (!player) co_return;
+    player->StartInitializing();
 }
 
 QCoro::Task<> MainPage::PlayerStartSleepMode()

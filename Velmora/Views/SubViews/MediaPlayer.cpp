@@ -112,6 +112,8 @@ QCoro::Task<> MediaPlayer::InitializePlayer()
     co_await LoadDataForView();
 }
 
+void MediaPlayer::StartInitializing() { runLogged(InitializePlayer(), "Starting the player"); }
+
 QCoro::Task<> MediaPlayer::LoadDataForView()
 {
     QPointer<MediaPlayer> self(this);

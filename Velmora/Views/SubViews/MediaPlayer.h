@@ -75,6 +75,8 @@ public:
 
     // ---- Offered to the page -------------------------------------------------------------
     QCoro::Task<> InitializePlayer();
+    // Runs InitializePlayer to its end without waiting for it; a failure is logged.
+    void StartInitializing();
     bool IsMusicMode() const { return _isMusicMode; }
     void SetIsMusicMode(bool on);
     bool CommandBarVisible() const { return _commandBarVisible; }

@@ -99,7 +99,6 @@ MediaPlayerBase {
                         model: root.trackRows
                         currentIndex: root.trackIndex
                         delegate: playlistItem
-                        property bool isMusic: true
                     }
                 }
                 ColumnLayout {
@@ -146,7 +145,6 @@ MediaPlayerBase {
                         model: root.stationRows
                         currentIndex: root.stationIndex
                         delegate: playlistItem
-                        property bool isMusic: false
                     }
                 }
             }
@@ -169,7 +167,7 @@ MediaPlayerBase {
             required property int index
             width: ListView.view ? ListView.view.width : 0
             highlighted: ListView.isCurrentItem
-            readonly property bool isMusic: ListView.view ? ListView.view.objectName === "MusicTracksListView" : false
+            readonly property bool isMusic: ListView.view === musicTracksListView
             contentItem: RowLayout {
                 spacing: 8
                 CheckBox {
