@@ -84,48 +84,57 @@ MediaPlayer::CustomPlaylistRef MediaPlayer::SelectedMusicPlaylist() const
     return _musicPlaylists[_musicPlaylistIndex];
 }
 
-QList<MediaPlayer::RadioStationRef> MediaPlayer::SelectedStations() const
+namespace {
+
+// The shown items that are selected, in list order.
+template <typename Ref>
+QList<Ref> selectedOf(const QList<Ref>& shown, const QList<Ref>& selected)
 {
-    QList<RadioStationRef> out;
-    for (const auto& s : _shownStations)
-        if (s && _selectedStations.contains(s)) out << s;
+    QList<Ref> out;
+    for (const auto& item : shown)
+        if (item && selected.contains(item)) out << item;
     return out;
 }
 
-QList<MediaPlayer::TrackRef> MediaPlayer::SelectedTracks() const
+// Selects the shown item at row (toggle: or unselects it when it is selected); false when
+// nothing changed.
+template <typename Ref>
+bool select(const QList<Ref>& shown, QList<Ref>& selected, int row, bool toggle)
 {
-    QList<TrackRef> out;
-    for (const auto& t : _shownTracks)
-        if (t && _selectedTracks.contains(t)) out << t;
-    return out;
+    if (row < 0 || row >= shown.size()) return false;
+    if (selected.contains(shown[row])) {
+        if (!toggle) return false;
+        selected.removeOne(shown[row]);
+    } else {
+        selected << shown[row];
+    }
+    return true;
 }
+
+} // namespace
+
+QList<MediaPlayer::RadioStationRef> MediaPlayer::SelectedStations() const { return selectedOf(_shownStations, _selectedStations); }
+
+QList<MediaPlayer::TrackRef> MediaPlayer::SelectedTracks() const { return selectedOf(_shownTracks, _selectedTracks); }
 
 void MediaPlayer::RadioStation_OnTapped(int row)
 {
-    if (row < 0 || row >= _shownStations.size() || _selectedStations.contains(_shownStations[row])) return;
-    _selectedStations << _shownStations[row];
-    emit ListsChanged();
+    if (select(_shownStations, _selectedStations, row, false)) emit ListsChanged();
 }
 
 void MediaPlayer::MusicTrack_OnTapped(int row)
 {
-    if (row < 0 || row >= _shownTracks.size() || _selectedTracks.contains(_shownTracks[row])) return;
-    _selectedTracks << _shownTracks[row];
-    emit ListsChanged();
+    if (select(_shownTracks, _selectedTracks, row, false)) emit ListsChanged();
 }
 
 void MediaPlayer::RadioStationsListView_ToggleSelection(int row)
 {
-    if (row < 0 || row >= _shownStations.size()) return;
-    if (!_selectedStations.removeOne(_shownStations[row])) _selectedStations << _shownStations[row];
-    emit ListsChanged();
+    if (select(_shownStations, _selectedStations, row, true)) emit ListsChanged();
 }
 
 void MediaPlayer::MusicTracksListView_ToggleSelection(int row)
 {
-    if (row < 0 || row >= _shownTracks.size()) return;
-    if (!_selectedTracks.removeOne(_shownTracks[row])) _selectedTracks << _shownTracks[row];
-    emit ListsChanged();
+    if (select(_shownTracks, _selectedTracks, row, true)) emit ListsChanged();
 }
 
 void MediaPlayer::selectRadioPlaylistById(const QString& id)
