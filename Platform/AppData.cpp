@@ -125,4 +125,11 @@ std::optional<QString> AppUri::ToLocalPath(const QString& uri)
     return std::nullopt;
 }
 
+QUrl AppUri::ToViewUrl(const QUrl& uri)
+{
+    const auto path = ToLocalPath(uri.toString());
+    if (!path || !QFileInfo::exists(*path)) return {};
+    return QUrl::fromLocalFile(*path);
+}
+
 } // namespace Platform

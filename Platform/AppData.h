@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QUrl>
 #include <optional>
 
 namespace Platform {
@@ -27,6 +28,9 @@ public:
 class AppUri {
 public:
     static std::optional<QString> ToLocalPath(const QString& uri);
+    // The file an application URI names, as a URL a view can load; empty when it names no
+    // existing file.
+    static QUrl ToViewUrl(const QUrl& uri);
     static QString LocalDataUri(const QString& relativePath) { return QStringLiteral("ms-appdata:///local/") + relativePath; }
     static QString InstalledUri(const QString& relativePath) { return QStringLiteral("ms-appx:///") + relativePath; }
 };

@@ -1,4 +1,5 @@
 #include "AlarmOps/Converters/AlarmListConverters.h"
+#include "NetRadio/RadioStation.h"
 
 #include <QSequentialIterable>
 
@@ -61,6 +62,17 @@ QVariant AlarmListLengthToVisibility::Convert(const QVariant& value, QMetaType, 
 QVariant AlarmStateToOpacity::Convert(const QVariant& value, QMetaType, const QVariant&, const QString&) const
 {
     return boolInput(value, "AlarmStateToOpacity") ? 1.0 : 0.4;
+}
+
+QVariant StationTypeToIcon::Convert(const QVariant& value, QMetaType, const QVariant&, const QString&) const
+{
+    std::optional<NetRadio::StationType> type;
+    if (value.metaType() == QMetaType::fromType<NetRadio::StationType>()) type = value.value<NetRadio::StationType>();
+    else if (value.metaType() == QMetaType::fromType<int>() || value.metaType() == QMetaType::fromType<QString>())
+        type = NetRadio::ParseStationType(value.toString());
+    if (type == NetRadio::StationType::BuiltIn) return QUrl(QStringLiteral("ms-appx:///Assets/Images/builtinstation.png"));
+    if (type == NetRadio::StationType::Custom) return QUrl(QStringLiteral("ms-appx:///Assets/Images/customstation.png"));
+    return {};
 }
 
 } // namespace CommonFiles::Converters

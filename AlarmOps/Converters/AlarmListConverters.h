@@ -52,6 +52,13 @@ public:
     QVariant Convert(const QVariant& value, QMetaType = {}, const QVariant& = {}, const QString& = {}) const override;
 };
 
+// StationType -> "ms-appx:///Assets/Images/builtinstation.png" for BuiltIn, ".../customstation.png"
+// for Custom (the enum, its value or its member name); null for any other value.
+class StationTypeToIcon : public AlarmValueConverter {
+public:
+    QVariant Convert(const QVariant& value, QMetaType = {}, const QVariant& = {}, const QString& = {}) const override;
+};
+
 // Reads an AlarmType from a converter input: the enum itself, its value (0, 1) or its member name.
 // Throws InvalidCastError for anything else.
 int AlarmTypeFromVariant(const QVariant& value);

@@ -48,12 +48,7 @@ QCoro::Task<bool> agentAnswers()
 }
 
 // QML shows installed files by file URL.
-QUrl toViewUrl(const QVariant& appUri)
-{
-    const auto path = Platform::AppUri::ToLocalPath(appUri.toUrl().toString());
-    if (!path || !QFileInfo::exists(*path)) return {};
-    return QUrl::fromLocalFile(*path);
-}
+QUrl toViewUrl(const QVariant& appUri) { return Platform::AppUri::ToViewUrl(appUri.toUrl()); }
 
 } // namespace
 

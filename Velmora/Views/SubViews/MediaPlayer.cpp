@@ -1,5 +1,6 @@
 #include "Velmora/Views/SubViews/MediaPlayer.h"
 
+#include "AlarmOps/Converters/AlarmListConverters.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/LocalSettingsOps.h"
 #include "AlarmOps/Models/C.h"
@@ -9,6 +10,7 @@
 #include "NetRadio/RadioManager.h"
 #include "Velmora/Views/CustomControls/SubViewHeader.h"
 #include "Velmora/Views/MainMenuBar.h"
+#include "Platform/AppData.h"
 #include "Platform/Log.h"
 
 #include <QTime>
@@ -263,6 +265,7 @@ QStringList MediaPlayer::MusicPlaylistNames() const
 
 QVariantList MediaPlayer::StationRows() const
 {
+    const CommonFiles::Converters::StationTypeToIcon typeToIcon;
     QVariantList rows;
     for (const auto& s : _shownStations) {
         if (!s) continue;
@@ -270,7 +273,8 @@ QVariantList MediaPlayer::StationRows() const
                             {QStringLiteral("detail"), s->Genre},
                             {QStringLiteral("current"), s->IsCurrentPlayingStation},
                             {QStringLiteral("selected"), _selectedStations.contains(s)},
-                            {QStringLiteral("custom"), s->StationType == NetRadio::StationType::Custom}};
+                            {QStringLiteral("custom"), s->StationType == NetRadio::StationType::Custom},
+                            {QStringLiteral("icon"), Platform::AppUri::ToViewUrl(typeToIcon.Convert(QVariant::fromValue(s->StationType)).toUrl())}};
     }
     return rows;
 }

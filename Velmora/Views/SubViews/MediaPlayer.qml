@@ -177,6 +177,14 @@ MediaPlayerBase {
                     onClicked: row.isMusic ? root.MusicTracksListView_ToggleSelection(row.index)
                                            : root.RadioStationsListView_ToggleSelection(row.index)
                 }
+                Image {
+                    visible: !row.isMusic
+                    source: row.modelData.icon || ""
+                    sourceSize.width: 20
+                    sourceSize.height: 20
+                    Layout.preferredWidth: 20
+                    Layout.preferredHeight: 20
+                }
                 Text {
                     text: row.modelData.current ? "\u25B6" : ""
                     color: "#1E90FF"

@@ -274,6 +274,8 @@ private slots:
         for (const auto& s : view->ShownStations()) ids << s->StationId;
         QCOMPARE(ids, (QSet<qint32>{builtIn[0].StationId, builtIn[2].StationId}));
         QCOMPARE(view->StationRows().size(), 2);
+        const QUrl icon = view->StationRows().first().toMap().value("icon").toUrl();
+        QVERIFY(icon.isLocalFile() && icon.toLocalFile().endsWith("builtinstation.png"));
     }
 
     // The file choice opens the picker: the station read from the file is named and stored.

@@ -1,6 +1,7 @@
 // The station dialog (name, genre, the test stream that stops whenever the dialog closes), the
 // built-in station chooser and the add-stations question.
 #include "../alarmviews/AlarmViewsTestUtil.h"
+#include "AlarmOps/Converters/AlarmListConverters.h"
 #include "FakeMediaElement.h"
 #include "NetRadio/RadioManager.h"
 #include "Velmora/Views/Modals/AddBuiltInStationsContentDialog.h"
@@ -214,6 +215,30 @@ private slots:
         QVERIFY(!dialog->IsBusy());
         QCOMPARE(element.Sources.size(), opens ? 1 : 0);
         QVERIFY(element.CurrentState() != State::Playing);
+    }
+
+    // ---- The station kind's icon --------------------------------------------------------------
+
+    void stationTypeToIcon_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("icon");   // empty: null
+        QTest::newRow("built-in") << QVariant::fromValue(NetRadio::StationType::BuiltIn) << "ms-appx:///Assets/Images/builtinstation.png";
+        QTest::newRow("custom") << QVariant::fromValue(NetRadio::StationType::Custom) << "ms-appx:///Assets/Images/customstation.png";
+        QTest::newRow("value 1") << QVariant(1) << "ms-appx:///Assets/Images/customstation.png";
+        QTest::newRow("member name") << QVariant(QString("BuiltIn")) << "ms-appx:///Assets/Images/builtinstation.png";
+        QTest::newRow("other value") << QVariant(7) << "";
+        QTest::newRow("null") << QVariant() << "";
+    }
+    void stationTypeToIcon()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, icon);
+        const CommonFiles::Converters::StationTypeToIcon converter;
+        const QVariant out = converter.Convert(value);
+        if (icon.isEmpty()) QVERIFY(out.isNull());
+        else QCOMPARE(out.toUrl(), QUrl(icon));
+        QVERIFY_THROWS_EXCEPTION(CommonFiles::Converters::NotImplementedError, converter.ConvertBack(out));
     }
 
     // ---- The built-in chooser and the question ----------------------------------------------
