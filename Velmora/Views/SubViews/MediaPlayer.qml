@@ -180,8 +180,7 @@ MediaPlayerBase {
                 Image {
                     visible: !row.isMusic
                     source: row.modelData.icon || ""
-                    sourceSize.width: 20
-                    sourceSize.height: 20
+                    fillMode: Image.PreserveAspectFit
                     Layout.preferredWidth: 20
                     Layout.preferredHeight: 20
                 }
