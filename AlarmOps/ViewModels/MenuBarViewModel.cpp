@@ -1,5 +1,9 @@
 #include "AlarmOps/ViewModels/MenuBarViewModel.h"
 #include "AlarmOps/G.h"
+#include "AlarmOps/Models/Preferences.h"
+#include "Helpers/ColorUtil.h"
+#include "AlarmOps/WeatherDataOps.h"
+#include "Weather/Models/CurrentConditionOverview.h"
 
 namespace AlarmOps::ViewModels {
 
@@ -22,10 +26,18 @@ void MenuBarViewModel::SetHomeWeather(const WeatherPtr& weather)
 {
     std::pair<QString, QString> t;
     if (weather && texts()) t = texts()(weather, _prefs);
+    else if (weather) t = {weather->WeatherIconCode, weather->CurrentTempForDisplay};
     _weatherIconCode = t.first;
     _currentTemp = t.second;
     SetProperty(_homeWeather, weather, QStringLiteral("HomeWeather"));
     emit weatherChanged();
+}
+
+bool MenuBarViewModel::ShowWeather() const { return !_prefs || _prefs->ShowWeather; }
+
+QColor MenuBarViewModel::WeatherIconColor() const
+{
+    return Helpers::ColorUtil::GetColorFromName(_prefs ? _prefs->WeatherIconColor : QString(), QStringLiteral("White"));
 }
 
 void MenuBarViewModel::SetPrefs(const PrefsPtr& prefs) { SetProperty(_prefs, prefs, QStringLiteral("Prefs")); }
@@ -42,7 +54,7 @@ QCoro::Task<> MenuBarViewModel::RefreshHomeWeather(bool force)
 {
     WeatherPtr weather;
     if (source()) weather = co_await source()(_prefs, force);
-    else weather = G::CurrentHomeWeather;
+    else weather = co_await WeatherDataOps::GetHomeWeather(_prefs, force);
     SetHomeWeather(weather);
     G::CurrentHomeWeather = _homeWeather;
 }

@@ -2,6 +2,7 @@
 #include "AlarmOps/Models/Fwd.h"
 #include "Helpers/BindableBase.h"
 
+#include <QColor>
 #include <QCoroTask>
 #include <functional>
 #include <memory>
@@ -14,6 +15,9 @@ class MenuBarViewModel : public Helpers::BindableBase {
     Q_PROPERTY(bool hasHomeWeather READ HasHomeWeather NOTIFY weatherChanged)
     Q_PROPERTY(QString weatherIconCode READ WeatherIconCode NOTIFY weatherChanged)
     Q_PROPERTY(QString currentTemp READ CurrentTemp NOTIFY weatherChanged)
+    // The preferences "ShowWeather" and "WeatherIconColor" as the markup reads them.
+    Q_PROPERTY(bool showWeather READ ShowWeather NOTIFY weatherChanged)
+    Q_PROPERTY(QColor weatherIconColor READ WeatherIconColor NOTIFY weatherChanged)
 public:
     using WeatherPtr = std::shared_ptr<Weather::Models::CurrentConditionOverview>;
     using PrefsPtr = std::shared_ptr<Models::Preferences>;
@@ -32,6 +36,9 @@ public:
     bool HasHomeWeather() const { return bool(_homeWeather); }
     QString WeatherIconCode() const { return _weatherIconCode; }
     QString CurrentTemp() const { return _currentTemp; }
+    bool ShowWeather() const;
+    // The colour of that name, white when it names none.
+    QColor WeatherIconColor() const;
 
     // A new view model with Prefs set and the home weather refreshed.
     static QCoro::Task<std::shared_ptr<MenuBarViewModel>> CreateAsync(PrefsPtr prefs, bool force);
@@ -39,8 +46,8 @@ public:
     // G::CurrentHomeWeather = HomeWeather.
     QCoro::Task<> RefreshHomeWeather(bool force);
 
-    // The weather service installs these at start; until then the source answers the weather
-    // already in G::CurrentHomeWeather and no texts are shown.
+    // Replace the home-weather source (WeatherDataOps::GetHomeWeather) and the texts (the glyph
+    // and CurrentTempForDisplay); an empty function restores the default.
     static void SetHomeWeatherSource(HomeWeatherSource source);
     static void SetWeatherTexts(WeatherTextsFn texts);
 

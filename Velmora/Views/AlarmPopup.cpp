@@ -8,6 +8,8 @@
 #include "Platform/DispatcherTimer.h"
 #include "Platform/MediaElement.h"
 #include "Platform/Log.h"
+#include "Velmora/Views/CustomControls/WeatherFont.h"
+#include "Weather/Models/CurrentConditionOverview.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -99,6 +101,8 @@ void AlarmPopup::AlarmPopup_Unloaded()
     disconnect(_alarmPlayer, &Platform::MediaElement::MediaFailed, this, &AlarmPopup::AlarmPlayer_MediaFailed);
 }
 
+QString AlarmPopup::weatherFontFamily() const { return WeatherFont::Family(); }
+
 void AlarmPopup::BindDataToControls()
 {
     _title = _currentAlarm.Title;
@@ -107,9 +111,12 @@ void AlarmPopup::BindDataToControls()
     _date = _currentAlarm.RecurrenceType == AlarmRecurrenceType::OneTime
                 ? AlarmClockOps::GetAlarmDateTimeInDisplayFormat(_currentAlarm).value_or(QString())
                 : _currentAlarm.DisplaySchedule;
-    // No weather source fills G::CurrentHomeWeather yet, so the ringing screen shows no weather.
     _weatherIcon.clear();
     _temperature.clear();
+    if (G::CurrentHomeWeather) {
+        _weatherIcon = G::CurrentHomeWeather->WeatherIconCode;
+        _temperature = G::CurrentHomeWeather->CurrentTempForDisplay;
+    }
     _image = QUrl();
     if (!AlarmClockOps::GetAlarmImage(_currentAlarm.AlarmId, false).isNull()) {
         try {

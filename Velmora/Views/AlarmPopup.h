@@ -24,6 +24,7 @@ class AlarmPopup : public QQuickItem {
     Q_PROPERTY(QUrl alarmImage READ alarmImage NOTIFY textsChanged)
     Q_PROPERTY(QString weatherIcon READ weatherIcon NOTIFY textsChanged)
     Q_PROPERTY(QString temperature READ temperature NOTIFY textsChanged)
+    Q_PROPERTY(QString weatherFontFamily READ weatherFontFamily CONSTANT)
     Q_PROPERTY(bool lightSensorMsgVisible READ lightSensorMsgVisible NOTIFY lightSensorMsgVisibleChanged)
     Q_PROPERTY(QString snoozeText READ snoozeText CONSTANT)
     Q_PROPERTY(QString dismissText READ dismissText CONSTANT)
@@ -60,6 +61,7 @@ public:
     QUrl alarmImage() const { return _image; }
     QString weatherIcon() const { return _weatherIcon; }
     QString temperature() const { return _temperature; }
+    QString weatherFontFamily() const;
     bool lightSensorMsgVisible() const { return _lightSensorMsgVisible; }
     QString snoozeText() const;
     QString dismissText() const;

@@ -105,6 +105,7 @@ AlarmPopupBase {
                     anchors.centerIn: parent
                     text: alarmPopup.weatherIcon
                     color: "white"
+                    font.family: alarmPopup.weatherFontFamily
                     font.pixelSize: 48
                 }
             }

@@ -6,6 +6,7 @@
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/ViewModels/MenuBarViewModel.h"
 #include "Platform/AppData.h"
+#include "Velmora/Views/CustomControls/WeatherFont.h"
 
 
 #include <QUrl>
@@ -28,6 +29,8 @@ QUrl MainMenuBar::IconsFolder()
 {
     return QUrl::fromLocalFile(Platform::AppData::AssetsFolder() + QStringLiteral("/Icons/"));
 }
+
+QString MainMenuBar::WeatherFontFamily() { return WeatherFont::Family(); }
 
 QObject* MainMenuBar::element(const QString& name) const { return findChild<QObject*>(name); }
 

@@ -17,6 +17,7 @@ class MainMenuBar : public QQuickItem, public AlarmOps::Interfaces::IMainMenuBar
     Q_PROPERTY(AlarmOps::ViewModels::MenuBarViewModel* viewModel READ ViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(QString nextAlarmText READ NextAlarmTextShown NOTIFY nextAlarmChanged)
     Q_PROPERTY(QUrl iconsFolder READ IconsFolder CONSTANT)
+    Q_PROPERTY(QString weatherFontFamily READ WeatherFontFamily CONSTANT)
 public:
     explicit MainMenuBar(QQuickItem* parent = nullptr);
     ~MainMenuBar() override;
@@ -42,6 +43,7 @@ public:
     AlarmOps::ViewModels::MenuBarViewModel* ViewModel() const { return _viewModel.get(); }
     QString NextAlarmTextShown() const { return m_nextAlarmText; }
     static QUrl IconsFolder();
+    static QString WeatherFontFamily();
 
 signals:
     void HomeButtonClicked();

@@ -15,6 +15,7 @@ MainMenuBarBase {
     property bool showLabels: width >= 720
     readonly property color accent: "#4FC3F7"
     readonly property color barColor: "#CC0E1116"
+    readonly property color weatherIconColor: root.viewModel !== null ? root.viewModel.weatherIconColor : "white"
 
     component NavButton: AbstractButton {
         id: nav
@@ -114,11 +115,11 @@ MainMenuBarBase {
         Row {
             id: fullviewweather
             objectName: "FullViewWeather"
-            visible: !root.smallView && root.viewModel !== null && root.viewModel.hasHomeWeather
+            visible: !root.smallView && root.viewModel !== null && root.viewModel.hasHomeWeather && root.viewModel.showWeather
             spacing: 6
             Layout.alignment: Qt.AlignVCenter
             Layout.rightMargin: 12
-            Text { id: tbfullviewweathericoncode; objectName: "TbFullViewWeatherIconCode"; anchors.verticalCenter: parent.verticalCenter; color: "white"; font.pixelSize: 20; text: root.viewModel ? root.viewModel.weatherIconCode : "" }
+            Text { id: tbfullviewweathericoncode; objectName: "TbFullViewWeatherIconCode"; anchors.verticalCenter: parent.verticalCenter; color: root.weatherIconColor; font.family: root.weatherFontFamily; font.pixelSize: 22; text: root.viewModel ? root.viewModel.weatherIconCode : "" }
             Text { id: tbfullviewcurrenttemp; objectName: "TbFullViewCurrentTemp"; anchors.verticalCenter: parent.verticalCenter; color: "white"; font.pixelSize: 15; text: root.viewModel ? root.viewModel.currentTemp : "" }
         }
         Item {
@@ -170,10 +171,10 @@ MainMenuBarBase {
         Row {
             id: smallviewweather
             objectName: "SmallViewWeather"
-            visible: root.viewModel !== null && root.viewModel.hasHomeWeather
+            visible: root.viewModel !== null && root.viewModel.hasHomeWeather && root.viewModel.showWeather
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             spacing: 4
-            Text { id: tbsmallviewweathericoncode; objectName: "TbSmallViewWeatherIconCode"; anchors.verticalCenter: parent.verticalCenter; color: "white"; font.pixelSize: 16; text: root.viewModel ? root.viewModel.weatherIconCode : "" }
+            Text { id: tbsmallviewweathericoncode; objectName: "TbSmallViewWeatherIconCode"; anchors.verticalCenter: parent.verticalCenter; color: root.weatherIconColor; font.family: root.weatherFontFamily; font.pixelSize: 18; text: root.viewModel ? root.viewModel.weatherIconCode : "" }
             Text { id: tbsmallviewcurrenttemp; objectName: "TbSmallViewCurrentTemp"; anchors.verticalCenter: parent.verticalCenter; color: "white"; font.pixelSize: 13; text: root.viewModel ? root.viewModel.currentTemp : "" }
         }
     }
