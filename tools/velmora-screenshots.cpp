@@ -8,6 +8,7 @@
 #include "Platform/Clock.h"
 #include "TestSupport.h"
 #include "screenshots_alarmviews.inc"
+#include "screenshots_weather.inc"
 #include "Velmora/App.h"
 #include "Velmora/Views/Modals/AboutContentDialog.h"
 
@@ -165,6 +166,9 @@ int main(int argc, char* argv[])
     alarm.AlarmSchedule = QStringLiteral("Mon,Tue,Wed,Thu,Fri");
     AlarmOps::AlarmClockOps::CreateAlarm(alarm, std::nullopt, AlarmOps::Models::Enums::AlarmType::Regular, false);
 
+    // The home weather comes from a preset cache: no picture asks a web service.
+    PresetHomeWeather();
+
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     int failures = 0;
@@ -172,6 +176,7 @@ int main(int argc, char* argv[])
         if (!filter.isEmpty() && !shot.file.contains(filter)) continue;
         if (!render(engine, shot, dir)) ++failures;
     }
+    failures += RenderMenuBarWeather(engine, dir, filter);
     failures += RenderAlarmPopup(engine, dir, filter);
     failures += RenderAlarmViews(engine, dir, filter);
     Platform::Clock::Install(nullptr);

@@ -1,6 +1,7 @@
 #include "Weather/InternalOps/WeatherOps.h"
 
 #include "Weather/Models/CodeIconMaps.h"
+#include "Helpers/WebHttpClientOps.h"
 #include "Platform/Clock.h"
 #include "Platform/Errors.h"
 #include "Platform/HttpClient.h"
@@ -43,10 +44,10 @@ bool isLoopback(const QUrl& url)
     return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
 
-// One GET of a weather reply: the body text on a success status, nullopt on any other status or
-// an empty body. Nothing is requested without an access key or a service address. The key is
-// only sent over HTTPS (plain HTTP only to this machine). Transport failures throw.
-QCoro::Task<std::optional<QByteArray>> fetch(QString baseSetting, QString apiKey, QUrl url)
+// One GET of a weather reply: the body on a success status, nullopt on any other status or an
+// empty body. Nothing is requested without an access key or a service address. The key is only
+// sent over HTTPS (plain HTTP only to this machine). Transport failures throw.
+QCoro::Task<std::optional<QByteArray>> fetch(QString baseSetting, QString apiKey, QUrl url, bool secure)
 {
     if (apiKey.trimmed().isEmpty()) {
         qCInfo(Platform::Log::World(), "No weather access key (%s) is set: nothing requested", qPrintable(WeatherApi::ApiKeySetting));
@@ -59,16 +60,15 @@ QCoro::Task<std::optional<QByteArray>> fetch(QString baseSetting, QString apiKey
     if (!url.isValid() || (url.scheme() != QLatin1String("https") && !(url.scheme() == QLatin1String("http") && isLoopback(url))))
         throw Platform::HttpError("The weather service address " + Platform::HttpClient::Loggable(url).toStdString()
                                   + " is not an https address");
-    Platform::HttpOptions options;
-    options.Timeout = std::chrono::minutes(1);
-    const Platform::HttpResponse response = co_await Platform::HttpClient::Get(url, options);
-    if (!response.IsSuccess()) {
-        qCWarning(Platform::Log::World(), "The weather service answered %d for %s", response.Status,
-                  qPrintable(Platform::HttpClient::Loggable(url)));
+    const QString address = url.toString(QUrl::FullyEncoded);
+    std::optional<QString> text;
+    if (secure) text = co_await Helpers::WebHttpClientOps::GetDataOverSSLConnection(address);
+    else text = co_await Helpers::WebHttpClientOps::GetDataOverNormalConnection(address);
+    if (!text || text->trimmed().isEmpty()) {
+        qCWarning(Platform::Log::World(), "No usable weather reply from %s", qPrintable(Platform::HttpClient::Loggable(url)));
         co_return std::nullopt;
     }
-    if (response.Text().trimmed().isEmpty()) co_return std::nullopt;
-    co_return response.Body;
+    co_return text->toUtf8();
 }
 
 // A reply read into its model, or why it could not be.
@@ -94,9 +94,9 @@ QFuture<Parsed<Model>> parseOnPool(const QByteArray& json)
 // GET and read: nullopt when there was no usable reply; a reply that cannot be read throws.
 // (Intermediate results are kept in locals: g++ 12 mishandles temporaries across co_await.)
 template <typename Model>
-QCoro::Task<std::optional<Model>> fetchModel(QString baseSetting, QString apiKey, QUrl url)
+QCoro::Task<std::optional<Model>> fetchModel(QString baseSetting, QString apiKey, QUrl url, bool secure)
 {
-    const std::optional<QByteArray> body = co_await fetch(baseSetting, apiKey, url);
+    const std::optional<QByteArray> body = co_await fetch(baseSetting, apiKey, url, secure);
     if (!body) co_return std::nullopt;
     QFuture<Parsed<Model>> future = parseOnPool<Model>(*body);
     const Parsed<Model> parsed = co_await future;
@@ -154,7 +154,7 @@ QCoro::Task<std::optional<Models::WWO::WWOWeatherData>> wwoRequest(QString q, QS
                                  {QStringLiteral("date"), QStringLiteral("today")},
                                  {QStringLiteral("key"), encoded(apiKey)},
                                  {QStringLiteral("q"), q}});
-    auto reply = co_await fetchModel<Models::WWO::WWOWeatherData>(WeatherApi::WWOUrlSetting, apiKey, url);
+    auto reply = co_await fetchModel<Models::WWO::WWOWeatherData>(WeatherApi::WWOUrlSetting, apiKey, url, true);
     co_return reply;
 }
 } // namespace
@@ -228,7 +228,7 @@ QCoro::Task<std::optional<Models::OWM::OWMWeatherData>> OWMWeatherOps::GetWeathe
                                  {QStringLiteral("APPID"), encoded(apiKey)},
                                  {QStringLiteral("units"), encoded(units)},
                                  {QStringLiteral("cnt"), QStringLiteral("1")}});
-    auto reply = co_await fetchModel<Models::OWM::OWMWeatherData>(WeatherApi::OWMUrlSetting, apiKey, url);
+    auto reply = co_await fetchModel<Models::OWM::OWMWeatherData>(WeatherApi::OWMUrlSetting, apiKey, url, false);
     co_return reply;
 }
 
@@ -243,7 +243,7 @@ QCoro::Task<std::optional<Models::OWM::OWMWeatherData>> OWMWeatherOps::GetWeathe
                                  {QStringLiteral("APPID"), encoded(apiKey)},
                                  {QStringLiteral("units"), encoded(units)},
                                  {QStringLiteral("cnt"), QStringLiteral("1")}});
-    auto reply = co_await fetchModel<Models::OWM::OWMWeatherData>(WeatherApi::OWMUrlSetting, apiKey, url);
+    auto reply = co_await fetchModel<Models::OWM::OWMWeatherData>(WeatherApi::OWMUrlSetting, apiKey, url, false);
     co_return reply;
 }
 

@@ -1,8 +1,8 @@
 #include "Weather/Models/CurrentConditionOverview.h"
 
+#include "Helpers/JsonText.h"
 #include "Platform/Errors.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -26,28 +26,13 @@ constexpr Member kMembers[] = {
     {"mxtd", &CurrentConditionOverview::MaxTempForDisplay},
 };
 
-// A JSON string literal (quoted and escaped) or null.
-QByteArray jsonValue(const QString& s)
-{
-    if (s.isNull()) return "null";
-    const QByteArray array = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
 } // namespace
 
 QString CurrentConditionOverview::ToJson() const
 {
-    // Written by hand: QJsonObject would sort the members by name.
-    QByteArray out = "{";
-    for (const Member& m : kMembers) {
-        if (out.size() > 1) out += ',';
-        out += '"';
-        out += m.name;
-        out += "\":";
-        out += jsonValue(this->*m.field);
-    }
-    out += '}';
-    return QString::fromUtf8(out);
+    Helpers::JsonText::Members members;
+    for (const Member& m : kMembers) members.append({QLatin1String(m.name), Helpers::JsonText::Text(this->*m.field)});
+    return Helpers::JsonText::Object(members);
 }
 
 CurrentConditionOverview CurrentConditionOverview::FromJson(const QString& json)
