@@ -136,6 +136,7 @@ WorldClocksBase {
                         objectName: "TbCurrentTime"
                         Layout.row: 0
                         Layout.column: 1
+                        Layout.preferredWidth: root.wide ? 110 : -1
                         text: rowItem.modelData.currentTime
                         font.pixelSize: root.wide ? 28 : 22
                         font.weight: Font.Light
@@ -144,6 +145,7 @@ WorldClocksBase {
                     Row {
                         Layout.row: root.wide ? 0 : 1
                         Layout.column: root.wide ? 2 : 0
+                        Layout.preferredWidth: root.wide ? 100 : -1
                         spacing: 6
                         Text {
                             objectName: "TbWeatherIconCode"
@@ -167,6 +169,7 @@ WorldClocksBase {
                         Layout.column: root.wide ? 3 : 1
                         Layout.columnSpan: root.wide ? 1 : 2
                         Layout.fillWidth: !root.wide
+                        Layout.preferredWidth: root.wide ? 220 : -1
                         elide: Text.ElideRight
                         text: rowItem.modelData.currencyExchange
                         color: "#C8C8C8"
