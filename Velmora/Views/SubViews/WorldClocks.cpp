@@ -23,6 +23,8 @@ void WorldClocks::componentComplete()
     }
 }
 
+Modals::AddEditClockContentDialog* WorldClocks::OpenDialog() const { return _dialog; }
+
 QString WorldClocks::WeatherFontFamily() const { return WeatherFont::Family(); }
 
 QString WorldClocks::text(const QString& key, const QString& fallback) const

@@ -39,7 +39,7 @@ public:
     Q_INVOKABLE QString text(const QString& key, const QString& fallback = {}) const;
 
     // The clock dialog now open, if any.
-    Modals::AddEditClockContentDialog* OpenDialog() const { return _dialog; }
+    Modals::AddEditClockContentDialog* OpenDialog() const;
 
 signals:
     void viewModelChanged();

@@ -136,7 +136,7 @@ WorldClocksBase {
                         objectName: "TbCurrentTime"
                         Layout.row: 0
                         Layout.column: 1
-                        Layout.preferredWidth: root.wide ? 110 : -1
+                        Layout.preferredWidth: root.wide ? Math.max(150, implicitWidth) : -1
                         text: rowItem.modelData.currentTime
                         font.pixelSize: root.wide ? 28 : 22
                         font.weight: Font.Light
