@@ -13,7 +13,9 @@
 namespace AlarmOps {
 
 using Models::C;
+using NetRadio::RadioPlaylist;
 using NetRadio::RadioStation;
+using NetRadio::RadioStationRef;
 using NetRadio::StationType;
 using Platform::CompositeValue;
 using Platform::LocalSettings;
@@ -21,6 +23,12 @@ using Platform::PropertyValue;
 
 namespace {
 LocalSettings& settings() { return LocalSettings::Current(); }
+
+QString optionalText(const CompositeValue& c, const QString& key)
+{
+    const auto v = c.Lookup(key);
+    return v ? v->ToString() : QString();
+}
 } // namespace
 
 QString RadioOps::GetStationStorageKey(const QString& stationId) { return QString(C::RadioStationStorageKeyPrefix) + stationId; }
@@ -44,13 +52,14 @@ std::optional<RadioStation> RadioOps::MapCompositeToRadioStation(const Composite
     try {
         RadioStation s;
         s.StationId = c.At(QString(C::RadioStationIdKey)).GetInt32();
-        s.StationName = c.At(QString(C::RadioStationNameKey)).ToString();
+        // A null text is stored as an absent member and reads back null.
+        s.StationName = optionalText(c, C::RadioStationNameKey);
         const auto format = NetRadio::ParseStationPlaylistFormat(c.At(QString(C::RadioStationPlaylistFormatKey)).ToString());
         const auto type = NetRadio::ParseStationType(c.At(QString(C::RadioStationTypeKey)).ToString());
         if (!format || !type) return std::nullopt;
         s.PlaylistFormat = *format;
         s.StationType = *type;
-        s.StationUrl = c.At(QString(C::RadioStationUrlKey)).ToString();
+        s.StationUrl = optionalText(c, C::RadioStationUrlKey);
         const auto genre = c.Lookup(QString(C::RadioStationGenreKey));
         s.Genre = genre ? genre->ToString() : QString(C::DefaultGenre);
         return s;
@@ -129,6 +138,264 @@ QList<RadioStation> RadioOps::GetAllBuiltInAndCustomRadioStations(bool appendSta
         return collator.compare(a.StationName, b.StationName) < 0;
     });
     return list;
+}
+
+// --- radio playlists ---
+
+namespace {
+
+QList<qint32> parseStationIds(const std::optional<PropertyValue>& member)
+{
+    QList<qint32> ids;
+    if (!member) return ids;
+    const QString text = member->ToString();
+    if (text.trimmed().isEmpty()) return ids;
+    for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint32 id = piece.trimmed().toInt(&ok);
+        if (!ok) throw Platform::FormatError(QStringLiteral("'%1' is not a station identifier.").arg(piece));
+        ids.append(id);
+    }
+    return ids;
+}
+
+std::optional<CompositeValue> storedPlaylist(const QString& key)
+{
+    const auto v = settings().Lookup(key);
+    if (!v || v->GetType() != PropertyValue::Type::Composite) return std::nullopt;
+    return v->GetComposite();
+}
+
+// The station an identifier names (built-in table below 5000, else the stored record).
+std::optional<RadioStation> resolve(qint32 id, const QList<RadioStation>& builtIns)
+{
+    if (id > RadioOps::FirstCustomStationId - 1) return RadioOps::GetCustomStation(id);
+    for (const RadioStation& s : builtIns)
+        if (s.StationId == id) return s;
+    return std::nullopt;
+}
+
+RadioPlaylist builtInPlaylist(const QString& id, const QString& name, bool topOnly)
+{
+    RadioPlaylist p;
+    p.PlaylistId = id;
+    p.PlaylistName = name;
+    p.StationIds = QList<qint32>();
+    for (const RadioStation& s : NetRadio::RadioManager::GetAllBuiltInRadioStations())
+        if (!topOnly || s.IsTopStation) p.StationIds->append(s.StationId);
+    p.RadioStations = RadioOps::GetPlaylistRadioStations(p);
+    return p;
+}
+
+// Steps from the current identifier through the stored order, passing over identifiers that no
+// longer name a station (one round at most).
+RadioStationRef step(const RadioPlaylist& playlist, qint32 currentStationId, int direction)
+{
+    if (!playlist.StationIds || playlist.StationIds->isEmpty()) return nullptr;
+    const QList<qint32>& ids = *playlist.StationIds;
+    const qsizetype n = ids.size();
+    const qsizetype at = ids.indexOf(currentStationId);
+    qsizetype i = at >= 0 ? (at + direction + n) % n : (direction > 0 ? 0 : n - 1);
+    for (qsizetype tried = 0; tried < n; ++tried, i = (i + direction + n) % n) {
+        if (auto s = RadioOps::GetRadioStation(playlist, ids[i])) return s;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString RadioOps::GetPlaylistStorageKey(const QString& playlistId) { return C::RadioPlaylistStorageKeyPrefix + playlistId; }
+
+bool RadioOps::PlaylistExists(const QString& playlistId) { return settings().HasKey(GetPlaylistStorageKey(playlistId)); }
+
+bool RadioOps::IsBuiltInPlaylist(const RadioPlaylist& playlist)
+{
+    return playlist.PlaylistId == QLatin1String("0") || playlist.PlaylistId == TopStationsPlaylistId
+           || playlist.PlaylistId == AllStationsPlaylistId;
+}
+
+RadioPlaylist RadioOps::GetAllStationsPlaylist() { return builtInPlaylist(AllStationsPlaylistId, AllStationsPlaylistName, false); }
+RadioPlaylist RadioOps::GetBuiltInPlaylist() { return GetAllStationsPlaylist(); }
+RadioPlaylist RadioOps::GetTopStationsPlaylist() { return builtInPlaylist(TopStationsPlaylistId, TopStationsPlaylistName, true); }
+
+std::optional<RadioPlaylist> RadioOps::MapCompositeToRadioPlaylist(const CompositeValue& c)
+{
+    try {
+        RadioPlaylist p;
+        p.PlaylistId = optionalText(c, C::RadioPlaylistIdKey);
+        p.PlaylistName = optionalText(c, C::RadioPlaylistNameKey);
+        p.StationIds = parseStationIds(c.Lookup(C::RadioPlaylistStationsKey));
+        return p;
+    } catch (const Platform::PlatformError& e) {
+        qCWarning(Platform::Log::Media(), "A radio playlist record cannot be read: %s", e.what());
+        return std::nullopt;
+    }
+}
+
+QList<RadioStationRef> RadioOps::GetPlaylistRadioStations(const RadioPlaylist& playlist)
+{
+    QList<RadioStationRef> out;
+    if (!playlist.StationIds) return out;
+    const QList<RadioStation> builtIns = NetRadio::RadioManager::GetAllBuiltInRadioStations();
+    for (qint32 id : *playlist.StationIds) {
+        auto s = resolve(id, builtIns);
+        if (!s) continue;
+        s->ParentPlaylistId = playlist.PlaylistId;
+        out.append(std::make_shared<RadioStation>(std::move(*s)));
+    }
+    QCollator collator;
+    std::stable_sort(out.begin(), out.end(),
+                     [&collator](const RadioStationRef& a, const RadioStationRef& b) { return collator.compare(a->Genre, b->Genre) < 0; });
+    return out;
+}
+
+QList<RadioPlaylist> RadioOps::GetAllPlaylists()
+{
+    QList<RadioPlaylist> list{GetAllStationsPlaylist()};
+    for (const auto& entry : settings().EntriesWithKeyContaining({C::RadioPlaylistStorageKeyPrefix})) {
+        if (entry.Type != PropertyValue::Type::Composite) continue;
+        try {
+            auto p = MapCompositeToRadioPlaylist(entry.Value().GetComposite());
+            if (!p) continue;
+            p->RadioStations = GetPlaylistRadioStations(*p);
+            list.append(std::move(*p));
+        } catch (const Platform::PlatformError& e) {
+            qCWarning(Platform::Log::Media(), "The radio playlist %s cannot be read: %s", qPrintable(entry.Key), e.what());
+        }
+    }
+    return list;
+}
+
+std::optional<RadioPlaylist> RadioOps::GetPlaylist(const QString& playlistId)
+{
+    if (playlistId == TopStationsPlaylistId || playlistId == AllStationsPlaylistId) return GetAllStationsPlaylist();
+    const auto c = storedPlaylist(GetPlaylistStorageKey(playlistId));
+    if (!c) return std::nullopt;
+    auto p = MapCompositeToRadioPlaylist(*c);
+    if (p) p->RadioStations = GetPlaylistRadioStations(*p);
+    return p;
+}
+
+void RadioOps::CreatePlaylist(const QString& playlistName)
+{
+    QString id;
+    do {
+        id = QString::number(QRandomGenerator::global()->bounded(100000000));
+    } while (settings().HasKey(GetPlaylistStorageKey(id)));
+    CompositeValue c;
+    c.Insert(C::RadioPlaylistIdKey, PropertyValue::FromString(id));
+    c.Insert(C::RadioPlaylistNameKey, PropertyValue::FromString(playlistName));
+    settings().Insert(GetPlaylistStorageKey(id), PropertyValue::FromComposite(c));
+}
+
+bool RadioOps::EditPlaylist(const QString& playlistId, const QString& newName)
+{
+    const QString key = GetPlaylistStorageKey(playlistId);
+    auto c = storedPlaylist(key);
+    if (!c) return false;
+    c->Insert(C::RadioPlaylistNameKey, PropertyValue::FromString(newName));
+    settings().Insert(key, PropertyValue::FromComposite(*c));
+    return true;
+}
+
+bool RadioOps::DeletePlaylist(const QString& playlistId)
+{
+    const QString key = GetPlaylistStorageKey(playlistId);
+    if (!settings().HasKey(key)) return false;
+    return settings().Remove(key);
+}
+
+bool RadioOps::PlaylistNameExists(const QString& playlistName)
+{
+    const QList<RadioPlaylist> all = GetAllPlaylists();
+    return std::any_of(all.begin(), all.end(), [&](const RadioPlaylist& p) { return p.PlaylistName == playlistName; });
+}
+
+QString RadioOps::CreateStationIdsString(const QList<qint32>& stationIds, const QString& existingStationIdsString)
+{
+    QString text = existingStationIdsString;
+    for (qint32 id : stationIds) text += QString::number(id) + QLatin1Char(',');
+    return text;
+}
+
+bool RadioOps::SaveStationsToPlaylist(const RadioPlaylist& playlist, const QList<RadioStation>& stationsToAdd)
+{
+    const QString key = GetPlaylistStorageKey(playlist.PlaylistId);
+    if (!settings().HasKey(key)) return false;
+    QList<qint32> added;
+    for (const RadioStation& s : stationsToAdd) {
+        const qint32 id = s.StationType == StationType::Custom ? SaveCustomStationComposite(s).StationId : s.StationId;
+        added.append(id);
+    }
+    auto c = storedPlaylist(key);
+    if (!c) return false;
+    const auto member = c->Lookup(C::RadioPlaylistStationsKey);
+    QList<qint32> ids;
+    if (member && !member->ToString().trimmed().isEmpty()) {
+        QList<qint32> stored;
+        try {
+            stored = parseStationIds(member);
+        } catch (const Platform::PlatformError& e) {
+            qCWarning(Platform::Log::Media(), "Unreadable station list of a radio playlist replaced: %s", e.what());
+        }
+        for (qint32 id : added + stored)
+            if (!ids.contains(id)) ids.append(id);
+    } else {
+        ids = added;
+    }
+    c->Insert(C::RadioPlaylistStationsKey, PropertyValue::FromString(CreateStationIdsString(ids, QStringLiteral(""))));
+    settings().Insert(key, PropertyValue::FromComposite(*c));
+    return true;
+}
+
+bool RadioOps::DeleteStationsFromPlaylist(const RadioPlaylist& playlist, const QList<RadioStation>& stationsToDelete)
+{
+    const QString key = GetPlaylistStorageKey(playlist.PlaylistId);
+    auto c = storedPlaylist(key);
+    if (!c) return false;
+    const auto member = c->Lookup(C::RadioPlaylistStationsKey);
+    if (!member || member->ToString().trimmed().isEmpty()) return false;
+    QList<qint32> ids;
+    try {
+        ids = parseStationIds(member);
+    } catch (const Platform::PlatformError& e) {
+        qCWarning(Platform::Log::Media(), "The station list of a radio playlist cannot be read: %s", e.what());
+        return false;
+    }
+    for (const RadioStation& s : stationsToDelete) ids.removeAll(s.StationId);
+    // An empty list is stored as the empty text: keep the member, not remove it.
+    const QString text = CreateStationIdsString(ids, QStringLiteral(""));
+    c->Insert(C::RadioPlaylistStationsKey, PropertyValue::FromString(text));
+    settings().Insert(key, PropertyValue::FromComposite(*c));
+    for (const RadioStation& s : stationsToDelete)
+        if (s.StationType == StationType::Custom) DeleteCustomStation(s);
+    return true;
+}
+
+RadioStationRef RadioOps::GetRadioStation(const RadioPlaylist& playlist, qint32 stationId)
+{
+    auto s = stationId > FirstCustomStationId - 1 ? GetCustomStation(stationId)
+                                                  : NetRadio::RadioManager::GetBuiltInRadioStation(stationId);
+    if (!s) return nullptr;
+    s->ParentPlaylistId = playlist.PlaylistId;
+    return std::make_shared<RadioStation>(std::move(*s));
+}
+
+RadioStationRef RadioOps::GetNextPlaylistRadioStation(const RadioPlaylist& playlist, qint32 currentStationId)
+{
+    return step(playlist, currentStationId, +1);
+}
+
+RadioStationRef RadioOps::GetPreviousPlaylistRadioStation(const RadioPlaylist& playlist, qint32 currentStationId)
+{
+    return step(playlist, currentStationId, -1);
+}
+
+bool RadioOps::IsLastStationInPlaylist(const RadioPlaylist& playlist, const RadioStationRef& station)
+{
+    if (!playlist.RadioStations || !station) return false;
+    const auto& list = *playlist.RadioStations;
+    return !list.isEmpty() && list.last() == station;
 }
 
 } // namespace AlarmOps

@@ -1,5 +1,7 @@
 #include "Helpers/Utility.h"
 
+#include "Helpers/NameRule.h"
+
 #include "Platform/Errors.h"
 
 #include <QLocale>
@@ -105,5 +107,14 @@ QString Utility::GetTrimmedExchangeRate(const QString& fromCode, const QString& 
 }
 
 QString Utility::GetTwoDigitNumberString(int number) { return twoDigits(number); }
+
+} // namespace Helpers
+
+namespace Helpers {
+
+bool Utility::IsValidName(const QString& name)
+{
+    return NameRule::IsValid(name);
+}
 
 } // namespace Helpers

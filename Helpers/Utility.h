@@ -36,6 +36,11 @@ public:
 
     // The rate text of a value: half-to-even to 3 decimals, current locale, no trailing zeros.
     static QString FormatRate(double value);
+
+    // The name rule of playlists and themes (names that become file or record names): not blank;
+    // the first character not "."; none of \ / : * ? " < > | anywhere; the last character not ".".
+    // Control characters are refused as well (a name never reaches a path with one).
+    static bool IsValidName(const QString& name);
 };
 
 } // namespace Helpers

@@ -19,6 +19,8 @@ class IoError : public PlatformError { using PlatformError::PlatformError; };
 class BusyError : public IoError { using IoError::IoError; };
 class AccessDeniedError : public PlatformError { using PlatformError::PlatformError; };
 class FormatError : public PlatformError { using PlatformError::PlatformError; };
+// The operation is not offered by this object.
+class NotSupportedError : public PlatformError { using PlatformError::PlatformError; };
 
 class ArgumentOutOfRangeError : public PlatformError {
 public:

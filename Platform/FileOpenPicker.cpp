@@ -19,6 +19,46 @@ FileOpenPicker::Double& testDouble()
     return d;
 }
 
+FileOpenPicker::MultipleDouble& multipleDouble()
+{
+    static FileOpenPicker::MultipleDouble d;
+    return d;
+}
+
+FileSavePicker::Double& saveDouble()
+{
+    static FileSavePicker::Double d;
+    return d;
+}
+
+// "mp3" -> "[mM][pP]3": the dialog matches a type whatever its case.
+QString anyCase(const QString& ext)
+{
+    QString out;
+    for (const QChar c : ext) {
+        if (c.toLower() != c.toUpper()) out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else out += c;
+    }
+    return out;
+}
+
+QString patterns(const QStringList& types)
+{
+    QStringList out;
+    for (const QString& t : types) out << QStringLiteral("*.") + anyCase(t.startsWith(QLatin1Char('.')) ? t.mid(1) : t);
+    return out.join(QLatin1Char(' '));
+}
+
+bool hasType(const QString& path, const QStringList& types)
+{
+    const QString suffix = QStringLiteral(".") + QFileInfo(path).suffix();
+    for (const QString& t : types) {
+        const QString want = t.startsWith(QLatin1Char('.')) ? t : QStringLiteral(".") + t;
+        if (suffix.compare(want, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
 // Turns the dialog's accepted/rejected signals into one signal that can be awaited.
 class DialogWaiter : public QObject {
     Q_OBJECT
@@ -52,12 +92,7 @@ QString FileOpenPicker::StartFolder(PickerLocationId location)
 QStringList FileOpenPicker::NameFilters() const
 {
     if (FileTypeFilter.isEmpty()) return {QStringLiteral("All files (*)")};
-    QStringList patterns;
-    for (const QString& t : FileTypeFilter) {
-        QString ext = t.startsWith(QLatin1Char('.')) ? t.mid(1) : t;
-        patterns << QStringLiteral("*.") + ext;
-    }
-    return {QStringLiteral("Files (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')')};
+    return {QStringLiteral("Files (") + patterns(FileTypeFilter) + QLatin1Char(')')};
 }
 
 bool FileOpenPicker::Accepts(const QString& path) const
@@ -65,47 +100,126 @@ bool FileOpenPicker::Accepts(const QString& path) const
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
     if (!info.isFile()) return false;
-    if (FileTypeFilter.isEmpty()) return true;
-    const QString suffix = QStringLiteral(".") + info.suffix();
-    for (const QString& t : FileTypeFilter) {
-        const QString want = t.startsWith(QLatin1Char('.')) ? t : QStringLiteral(".") + t;
-        if (suffix.compare(want, Qt::CaseInsensitive) == 0) return true;
-    }
-    return false;
+    return FileTypeFilter.isEmpty() || hasType(path, FileTypeFilter);
 }
 
-QCoro::Task<QString> FileOpenPicker::PickSingleFileAsync()
+namespace {
+
+struct DialogRequest {
+    QObject* owner = nullptr;
+    QByteArray fileMode;   // "OpenFile", "OpenFiles", "SaveFile"
+    QStringList nameFilters;
+    QString folder;
+    QString suggestedName;
+};
+
+// Shows a QML FileDialog in the owner's window; the chosen local paths (none when cancelled or
+// when no dialog can be shown).
+QCoro::Task<QStringList> runDialog(DialogRequest r)
 {
-    if (testDouble()) {
-        const QString path = testDouble()(*this);
-        co_return Accepts(path) ? QFileInfo(path).absoluteFilePath() : QString();
-    }
-    QQmlEngine* engine = m_owner ? qmlEngine(m_owner) : nullptr;
-    if (!engine) co_return QString();
+    QPointer<QObject> owner(r.owner);
+    QQmlEngine* engine = owner ? qmlEngine(owner) : nullptr;
+    if (!engine) co_return QStringList();
 
     QQmlComponent component(engine);
-    component.setData(QByteArrayLiteral("import QtQuick\nimport QtQuick.Dialogs\n"
-                                        "FileDialog { fileMode: FileDialog.OpenFile }\n"),
+    component.setData("import QtQuick\nimport QtQuick.Dialogs\nFileDialog { fileMode: FileDialog." + r.fileMode + " }\n",
                       QUrl());
     QObject* dialog = component.create();
-    if (!dialog) co_return QString();
+    if (!dialog) co_return QStringList();
     QPointer<QObject> guard(dialog);
-    if (auto* item = qobject_cast<QQuickItem*>(m_owner.data()); item && item->window())
+    if (auto* item = qobject_cast<QQuickItem*>(owner.data()); item && item->window())
         dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(item->window()));
-    dialog->setProperty("nameFilters", NameFilters());
-    const QString folder = StartFolder(SuggestedStartLocation);
-    if (QFileInfo(folder).isDir()) dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+    dialog->setProperty("nameFilters", r.nameFilters);
+    if (QFileInfo(r.folder).isDir()) dialog->setProperty("currentFolder", QUrl::fromLocalFile(r.folder));
+    if (!r.suggestedName.isEmpty() && QFileInfo(r.folder).isDir())
+        dialog->setProperty("selectedFile", QUrl::fromLocalFile(r.folder + QLatin1Char('/') + r.suggestedName));
 
     DialogWaiter waiter;
     QObject::connect(dialog, SIGNAL(accepted()), &waiter, SLOT(onAccepted()));
     QObject::connect(dialog, SIGNAL(rejected()), &waiter, SLOT(onRejected()));
     QMetaObject::invokeMethod(dialog, "open");
-    const auto accepted = co_await qCoro(&waiter, &DialogWaiter::Finished);
-    QString path;
-    if (guard && accepted) path = guard->property("selectedFile").toUrl().toLocalFile();
+    // Named, not a temporary of the co_await expression (g++ 12 may destroy one twice).
+    auto finished = qCoro(&waiter, &DialogWaiter::Finished);
+    const auto accepted = co_await std::move(finished);
+    QStringList paths;
+    if (guard && accepted) {
+        for (const QUrl& u : guard->property("selectedFiles").value<QList<QUrl>>()) paths << u.toLocalFile();
+        if (paths.isEmpty()) paths << guard->property("selectedFile").toUrl().toLocalFile();
+    }
     if (guard) guard->deleteLater();
+    co_return paths;
+}
+
+} // namespace
+
+QCoro::Task<QString> FileOpenPicker::PickSingleFileAsync()
+{
+    QString path;
+    if (testDouble()) {
+        path = testDouble()(*this);
+    } else {
+        DialogRequest request{m_owner.data(), "OpenFile", NameFilters(), StartFolder(SuggestedStartLocation), {}};
+        auto dialog = runDialog(std::move(request));
+        const QStringList chosen = co_await std::move(dialog);
+        path = chosen.value(0);
+    }
     co_return Accepts(path) ? QFileInfo(path).absoluteFilePath() : QString();
 }
+
+QCoro::Task<QStringList> FileOpenPicker::PickMultipleFilesAsync()
+{
+    QStringList chosen;
+    if (multipleDouble()) chosen = multipleDouble()(*this);
+    else if (testDouble()) chosen = QStringList{testDouble()(*this)};
+    else {
+        DialogRequest request{m_owner.data(), "OpenFiles", NameFilters(), StartFolder(SuggestedStartLocation), {}};
+        auto dialog = runDialog(std::move(request));
+        chosen = co_await std::move(dialog);
+    }
+    QStringList out;
+    for (const QString& p : chosen)
+        if (Accepts(p)) out << QFileInfo(p).absoluteFilePath();
+    co_return out;
+}
+
+void FileOpenPicker::SetMultipleDoubleForTesting(MultipleDouble handler) { multipleDouble() = std::move(handler); }
+
+QStringList FileSavePicker::NameFilters() const
+{
+    QStringList out;
+    for (const auto& choice : FileTypeChoices) out << choice.first + QStringLiteral(" (") + patterns(choice.second) + QLatin1Char(')');
+    if (out.isEmpty()) out << QStringLiteral("All files (*)");
+    return out;
+}
+
+QString FileSavePicker::WithExtension(const QString& path) const
+{
+    if (path.isEmpty() || DefaultFileExtension.isEmpty()) return path;
+    QStringList types;
+    for (const auto& choice : FileTypeChoices) types << choice.second;
+    if (hasType(path, types)) return path;
+    const QString ext = DefaultFileExtension.startsWith(QLatin1Char('.')) ? DefaultFileExtension
+                                                                         : QStringLiteral(".") + DefaultFileExtension;
+    return path + ext;
+}
+
+QCoro::Task<QString> FileSavePicker::PickSaveFileAsync()
+{
+    QString path;
+    if (saveDouble()) {
+        path = saveDouble()(*this);
+    } else {
+        DialogRequest request{m_owner.data(), "SaveFile", NameFilters(), FileOpenPicker::StartFolder(SuggestedStartLocation),
+                              SuggestedFileName};
+        auto dialog = runDialog(std::move(request));
+        const QStringList chosen = co_await std::move(dialog);
+        path = chosen.value(0);
+    }
+    if (path.isEmpty() || QFileInfo(path).isDir()) co_return QString();
+    co_return QFileInfo(WithExtension(path)).absoluteFilePath();
+}
+
+void FileSavePicker::SetDoubleForTesting(Double handler) { saveDouble() = std::move(handler); }
 
 ScopedFileOpenPickerDouble::ScopedFileOpenPickerDouble(QString answer) : m_answer(std::move(answer))
 {
@@ -116,9 +230,20 @@ ScopedFileOpenPickerDouble::ScopedFileOpenPickerDouble(QString answer) : m_answe
         m_types = p.FileTypeFilter;
         return m_answer;
     });
+    FileOpenPicker::SetMultipleDoubleForTesting([this](const FileOpenPicker& p) {
+        ++m_calls;
+        m_location = p.SuggestedStartLocation;
+        m_viewMode = p.ViewMode;
+        m_types = p.FileTypeFilter;
+        return m_multiple ? m_answers : QStringList{m_answer};
+    });
 }
 
-ScopedFileOpenPickerDouble::~ScopedFileOpenPickerDouble() { FileOpenPicker::SetDoubleForTesting({}); }
+ScopedFileOpenPickerDouble::~ScopedFileOpenPickerDouble()
+{
+    FileOpenPicker::SetDoubleForTesting({});
+    FileOpenPicker::SetMultipleDoubleForTesting({});
+}
 
 } // namespace Platform
 

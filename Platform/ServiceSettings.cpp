@@ -50,4 +50,12 @@ QString Value(const QString& key)
 
 void SetForTesting(const QString& key, const QString& value) { overrides().insert(key, value); }
 void ClearForTesting() { overrides().clear(); }
+
+QString BaseUrl(const QString& key)
+{
+    QString base = Value(key).trimmed();
+    while (base.endsWith(u'/')) base.chop(1);
+    return base;
+}
+
 } // namespace Platform::ServiceSettings

@@ -7,6 +7,8 @@
 // $XDG_CONFIG_HOME/velmora/services.conf (~/.config/velmora/services.conf); else it is empty.
 namespace Platform::ServiceSettings {
 QString Value(const QString& key);
+// A base address: the value without surrounding white space and trailing slashes.
+QString BaseUrl(const QString& key);
 // The services file this user's values are read from.
 QString FilePath();
 // Tests: a value that wins over the environment and the file (an empty text clears it).

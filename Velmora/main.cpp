@@ -1,6 +1,7 @@
 #include "Platform/AppInfo.h"
 #include "Platform/CommandLine.h"
 #include "Platform/GraphicsChoice.h"
+#include "Platform/WebLoginView.h"
 #include "Velmora/AppIdentity.h"
 #include "Velmora/App.h"
 #include "Velmora/AppSingleInstance.h"
@@ -20,6 +21,7 @@ int Main(int argc, char* argv[])
 {
     if (const auto rc = Platform::CommandLine::HandleInfoOptions(Platform::CommandLine::Program::App, argc, argv)) return *rc;
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_UNIVERSAL_THEME")) qputenv("QT_QUICK_CONTROLS_UNIVERSAL_THEME", "Dark");
+    Platform::WebLoginView::InitializeBeforeApplication();
     QGuiApplication app(argc, argv);
     Platform::GraphicsChoice::ApplyBeforeFirstWindow();
     QGuiApplication::setApplicationName(QStringLiteral("velmora"));

@@ -17,7 +17,7 @@ import sys
 # (message pattern, what qmllint 6.4 misreads)
 TOOL_MISREADINGS = [
     (r'^Property "\w+" not found on type "Qt"$', "enums of the Qt namespace (Qt.AlignHCenter)"),
-    (r'^No type found for property "(alignment|sourceSize|inputMethodHints|locale)"\.',
+    (r'^No type found for property "(alignment|sourceSize|inputMethodHints|locale|acceptedButtons)"\.',
      "properties of value types (Layout.alignment, Image.sourceSize)"),
     (r"^unknown grouped property scope easing\.$", "the easing group of animations"),
     (r"^'easing' is used but it is not resolved$", "the easing group of animations"),

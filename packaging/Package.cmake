@@ -21,6 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-dseg, tzdata")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "qt6-wayland, libqt6positioning6-plugins, gnome-keyring | kwalletmanager | keepassxc, dbus-user-session")
+if(VELMORA_WEB_LOGIN)
+  # The social-network login's web view (without it the login command says why it is off).
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", qml6-module-qtwebengine")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   "${CMAKE_CURRENT_LIST_DIR}/debian/postinst;${CMAKE_CURRENT_LIST_DIR}/debian/postrm;${CMAKE_CURRENT_LIST_DIR}/debian/conffiles")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

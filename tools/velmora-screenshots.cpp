@@ -26,6 +26,8 @@
 #include <memory>
 
 #include "screenshots_alarms.inc"
+#include "screenshots_feeds.inc"
+#include "screenshots_themes.inc"
 
 using AlarmOps::Models::Preferences;
 
@@ -180,6 +182,8 @@ int main(int argc, char* argv[])
     failures += RenderMenuBarWeather(engine, dir, filter);
     failures += RenderAlarmPopup(engine, dir, filter);
     failures += RenderAlarmViews(engine, dir, filter);
+    failures += RenderFeeds(engine, dir, filter);
+    failures += RenderThemes(engine, dir, filter);
     failures += RenderWorldViews(engine, dir, filter);
     Platform::Clock::Install(nullptr);
     return failures ? 1 : 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include "AlarmOps/Models/ThemeImage.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -8,10 +10,7 @@
 namespace AlarmOps::Interfaces {
 
 // One picture of a theme as the slideshow needs it: its file name and where to load it from.
-struct ThemeImageRef {
-    QString FileName;
-    QUrl Image;
-};
+using ThemeImageRef = AlarmOps::Models::ThemeImage;
 
 // What the main page's slideshow asks of the theme catalogue.
 class IThemeSource {

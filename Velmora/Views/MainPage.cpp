@@ -8,6 +8,7 @@
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
 #include "Helpers/ClockTimer.h"
+#include "Helpers/ListManager.h"
 #include "Platform/Clock.h"
 #include "Platform/DeviceInfo.h"
 #include "Platform/Globalization.h"
@@ -188,8 +189,9 @@ void MainPage::MainTimer_Tick()
         }
     }
     AlarmsMainTimerTick();
-    if (G::IsInSleepMode || _isSingleColorTheme || !_startBgndThemeTimer || !_themeImages || _themeImages->size() < 2
-        || !G::Prefs || _isImageLoading)
+    // A theme of one picture shows it (the first step) and never steps again.
+    if (G::IsInSleepMode || _isSingleColorTheme || !_startBgndThemeTimer || !_themeImages || _themeImages->isEmpty()
+        || (!_isFirstLoad && _themeImages->size() < 2) || !G::Prefs || _isImageLoading)
         return;
     // A delay of 0 (never offered by the settings) is taken as 1 second.
     const quint32 delay = qMax<quint32>(1, G::Prefs->ImageChangeDelay);
@@ -216,18 +218,17 @@ QCoro::Task<> MainPage::firstSlideshowStep()
     QPointer<MainPage> self(this);
     _isFirstLoad = false;
     _isImageLoading = true;
-    try {
-        const QString theme = G::Prefs->Theme;
-        const QStringList names = *_themeImages;
-        auto image = co_await themeSource().GetNextThemeImage(theme, names, QString());
-        if (!self) co_return;
+    auto image = co_await fetchShowableImage(QString());
+    if (!self) co_return;
+    if (image) {
         _currentImage = image;
-        if (QObject* img = Element(QStringLiteral("ImgBgnd1"))) img->setProperty("source", image.Image);
+        if (QObject* img = Element(QStringLiteral("ImgBgnd1"))) img->setProperty("source", image->Image);
         _currentBgnd = CurrentBgnd::Image1;
-    } catch (...) {
-        qCWarning(Platform::Log::Shell(), "Loading the first theme picture failed");
+    } else {
+        co_await themePicturesFailed();
+        if (!self) co_return;
     }
-    if (self) _isImageLoading = false;
+    _isImageLoading = false;
 }
 
 QCoro::Task<> MainPage::ChangeBgndImage()
@@ -239,16 +240,14 @@ QCoro::Task<> MainPage::ChangeBgndImage()
     // The hidden image receives the picture fetched at the previous step.
     if (QObject* hidden = Element(firstShown ? QStringLiteral("ImgBgnd2") : QStringLiteral("ImgBgnd1")))
         hidden->setProperty("source", _currentImage->Image);
-    try {
-        const QString theme = G::Prefs->Theme;
-        const QStringList names = *_themeImages;
-        const QString current = _currentImage->FileName;
-        auto next = co_await themeSource().GetNextThemeImage(theme, names, current);
-        if (!self) co_return;
+    auto next = co_await fetchShowableImage(_currentImage->FileName);
+    if (!self) co_return;
+    if (next) {
         _currentImage = next;
-    } catch (...) {
-        qCWarning(Platform::Log::Shell(), "Loading the next theme picture failed");
-        if (self) _isImageLoading = false;
+    } else if (!_themeImages || _themeImages->isEmpty()) {
+        co_await themePicturesFailed();
+        if (!self) co_return;
+        _isImageLoading = false;
         co_return;
     }
     _isImageLoading = false;
@@ -261,6 +260,56 @@ QCoro::Task<> MainPage::ChangeBgndImage()
         startAnimation(Element(QStringLiteral("SbFadeInBgnd1")));
         _currentBgnd = CurrentBgnd::Image1;
     }
+}
+
+QCoro::Task<std::optional<AlarmOps::Interfaces::ThemeImageRef>> MainPage::fetchShowableImage(QString current)
+{
+    QPointer<MainPage> self(this);
+    while (self && _themeImages && !_themeImages->isEmpty() && G::Prefs) {
+        const QString theme = G::Prefs->Theme;
+        const QStringList names = *_themeImages;
+        const QString name = Helpers::ListManager::GetNextInList(names, current);
+        try {
+            auto image = co_await themeSource().GetNextThemeImage(theme, names, current);
+            if (!self) co_return std::nullopt;
+            if (!image.Image.isEmpty()) co_return image;
+            qCWarning(Platform::Log::Faces(), "Theme picture %s cannot be shown: left out", qPrintable(name));
+        } catch (const std::exception& e) {
+            qCWarning(Platform::Log::Faces(), "Theme picture %s cannot be loaded (%s): left out", qPrintable(name), e.what());
+        } catch (...) {
+            qCWarning(Platform::Log::Faces(), "Theme picture %s cannot be loaded: left out", qPrintable(name));
+        }
+        if (!self) co_return std::nullopt;
+        dropThemeImage(name);
+    }
+    co_return std::nullopt;
+}
+
+void MainPage::dropThemeImage(const QString& fileName)
+{
+    if (_themeImages) _themeImages->removeAll(fileName);
+}
+
+QCoro::Task<> MainPage::themePicturesFailed()
+{
+    QPointer<MainPage> self(this);
+    if (!G::Prefs) co_return;
+    if (!_themeFallbackDone && G::Prefs->Theme != C::DefaultTheme) {
+        _themeFallbackDone = true;
+        qCWarning(Platform::Log::Faces(), "No picture of theme %s can be shown: showing \"%s\"",
+                  qPrintable(G::Prefs->Theme), qPrintable(C::DefaultTheme));
+        G::Prefs->Theme = C::DefaultTheme;
+        AlarmOps::PreferenceOps::SavePreferences(*G::Prefs);
+        auto names = co_await themeSource().GetThemeImageNames(C::DefaultTheme);
+        if (!self) co_return;
+        _themeImages = names;
+        _currentImage.reset();
+        _isFirstLoad = true;
+        co_await ReloadThemesInMenu();
+        co_return;
+    }
+    qCWarning(Platform::Log::Faces(), "No theme picture can be shown: the background stays plain");
+    _startBgndThemeTimer = false;
 }
 
 QCoro::Task<> MainPage::StartThemes()
@@ -279,6 +328,7 @@ QCoro::Task<> MainPage::StartThemes()
     }
     QPointer<MainPage> self(this);
     _isSingleColorTheme = false;
+    _themeFallbackDone = false;
     if (canvas) canvas->setProperty("visible", false);
     for (const char* name : {"ImgBgnd2", "ImgBgnd1"}) {
         if (QObject* img = Element(QLatin1String(name))) img->setProperty("visible", true);

@@ -73,6 +73,7 @@ public:
     bool IsBgndThemeTimerStarted() const { return _startBgndThemeTimer; }
     std::optional<QStringList> ThemeImages() const { return _themeImages; }
     CurrentBgnd CurrentBackground() const { return _currentBgnd; }
+    std::optional<AlarmOps::Interfaces::ThemeImageRef> CurrentThemeImage() const { return _currentImage; }
 
     // ---- Sub views, keys and back (MainPage_SubViews.cpp) ------
     void LoadMainClock(bool force);
@@ -170,6 +171,12 @@ protected:
 
 private:
     QCoro::Task<> firstSlideshowStep();
+    // The next picture after `current` that can be shown; pictures that cannot are dropped from
+    // _themeImages on the way. nullopt when none is left (or the page went away).
+    QCoro::Task<std::optional<AlarmOps::Interfaces::ThemeImageRef>> fetchShowableImage(QString current);
+    void dropThemeImage(const QString& fileName);
+    // No picture of the theme can be shown: "Nature" once per theme start, else stepping stops.
+    QCoro::Task<> themePicturesFailed();
     QCoro::Task<> reloadWeather(bool force);
     void watchWindow(QQuickWindow* window);
     AlarmOps::Interfaces::IMainMenuBar& menuBar();
@@ -187,6 +194,7 @@ private:
     std::optional<AlarmOps::Interfaces::ThemeImageRef> _currentImage;
     bool _isFirstLoad = false;
     bool _isImageLoading = false;
+    bool _themeFallbackDone = false;   // this theme start already fell back to "Nature"
     QPointer<QQuickWindow> _window;
     QMetaObject::Connection _visibilityConnection;
 

@@ -38,6 +38,9 @@ MainPageBase {
             anchors.fill: parent
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
+            // Decoded at the window's size, never the file's; nothing kept once replaced.
+            sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
+            cache: false
             opacity: 1
         }
         Image {
@@ -46,6 +49,9 @@ MainPageBase {
             anchors.fill: parent
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
+            // Decoded at the window's size, never the file's; nothing kept once replaced.
+            sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
+            cache: false
             opacity: 0
         }
 

@@ -8,6 +8,7 @@
 #include "AlarmOps/Models/Preferences.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -36,18 +37,27 @@ QList<SubViewEntry>& subViews()
         {QStringLiteral("AnalogMainClock"), T::ClockView, QStringLiteral("qrc:/Velmora/Views/Clocks/AnalogMainClock.qml")},
         {QStringLiteral("Velmora::Views::SubViews::ManageAlarms"), T::Alarms, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageAlarms.qml")},
         {QStringLiteral("Velmora::Views::SubViews::ManageCalendar"), T::Calendar, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageCalendar.qml")},
-        {QStringLiteral("ManageThemes"), T::Themes, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageThemes.qml")},
+        {QStringLiteral("Velmora::Views::SubViews::ManageThemes"), T::Themes, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageThemes.qml")},
         {QStringLiteral("Velmora::Views::SubViews::WorldClocks"), T::WorldClocks, QStringLiteral("qrc:/Velmora/Views/SubViews/WorldClocks.qml")},
         {QStringLiteral("AppSettings"), T::Settings, QStringLiteral("qrc:/Velmora/Views/SubViews/AppSettings.qml")},
     };
     return views;
 }
 
+// By its class name, qualified or not ("ManageThemes" names Velmora::Views::SubViews::ManageThemes).
 const SubViewEntry* entryForClass(const QString& className)
 {
     for (const SubViewEntry& e : subViews())
         if (className == e.className) return &e;
+    for (const SubViewEntry& e : subViews())
+        if (e.className.endsWith(QStringLiteral("::") + className)) return &e;
     return nullptr;
+}
+
+bool isThemesClass(const QString& className)
+{
+    const SubViewEntry* e = entryForClass(className);
+    return e && e->type == MainPage::SubViewType::Themes;
 }
 
 bool markupExists(const SubViewEntry& e)
@@ -106,7 +116,11 @@ void MainPage::RegisterSubView(const QString& className, SubViewType type, const
             return;
         }
     }
-    subViews().append({className, type, qml.toString()});
+    // A new view of a kind that has one already goes first: the latest registration wins.
+    auto& views = subViews();
+    auto at = std::find_if(views.begin(), views.end(),
+                           [type](const SubViewEntry& e) { return type != SubViewType::ClockView && e.type == type; });
+    views.insert(at, {className, type, qml.toString()});
 }
 
 QQuickItem* MainPage::SubViewContainer() const { return qobject_cast<QQuickItem*>(Element(QStringLiteral("SubViewContainer"))); }
@@ -152,19 +166,20 @@ void MainPage::ShowView(SubViewType type)
     if (const SubViewEntry* e = entryForType(type)) ShowViewOfClass(e->className);
 }
 
-void MainPage::LoadViewOfClass(const QString& className, bool force)
+void MainPage::LoadViewOfClass(const QString& requestedClass, bool force)
 {
     ensureBackButtonFilter();
     ConnectMenuBar();
-    const SubViewEntry* entry = entryForClass(className);
+    const SubViewEntry* entry = entryForClass(requestedClass);
     if (!entry || !markupExists(*entry)) return; // not built yet: nothing visible happens
+    const QString className = entry->className;
     QQuickItem* container = SubViewContainer();
     if (!container) return;
 
     // A fade-out is running: the latest request is shown once it has completed.
     if (_unloadingView) {
         _pendingViewClass = className;
-        if (className == QLatin1String("ManageThemes") && !_themesStoppedForSwitch) {
+        if (isThemesClass(className) && !_themesStoppedForSwitch) {
             StopThemes();
             _themesStoppedForSwitch = true;
         }
@@ -187,7 +202,7 @@ void MainPage::LoadViewOfClass(const QString& className, bool force)
     _unloadingView = current;
     _pendingViewClass = className;
     auto* base = qobject_cast<SubViewBase*>(current);
-    if (className == QLatin1String("ManageThemes")) {
+    if (isThemesClass(className)) {
         StopThemes();
         _themesStoppedForSwitch = true;
     }
@@ -203,7 +218,7 @@ void MainPage::LoadViewOfClass(const QString& className, bool force)
 void MainPage::onUnloadCompleted(QObject* sender)
 {
     auto* child = qobject_cast<QQuickItem*>(sender);
-    const bool wasThemes = child && child->inherits("ManageThemes");
+    const bool wasThemes = child && GetViewType(child) == SubViewType::Themes;
     if (child) {
         child->setParentItem(nullptr);
         child->deleteLater();
@@ -212,7 +227,7 @@ void MainPage::onUnloadCompleted(QObject* sender)
     const QString next = _pendingViewClass;
     _pendingViewClass.clear();
     // Themes stopped for a request that a later one replaced start again, as when leaving them.
-    const bool restartThemes = wasThemes || (_themesStoppedForSwitch && next != QLatin1String("ManageThemes"));
+    const bool restartThemes = wasThemes || (_themesStoppedForSwitch && !isThemesClass(next));
     _themesStoppedForSwitch = false;
     if (!next.isEmpty()) ShowViewOfClass(next);
     if (restartThemes) [](MainPage* page) -> QCoro::Task<> { co_await page->StartThemes(); }(this);

@@ -1,4 +1,5 @@
 #include "Velmora/Views/Clocks/DigitalClockViewLed.h"
+#include "Velmora/Views/Clocks/FeedTicker.h"
 #include "Velmora/Views/Clocks/LedFonts.h"
 
 #include "AlarmOps/G.h"
@@ -121,6 +122,8 @@ void DigitalClockViewLed::Clock_Loaded()
     // Show the time at once rather than a blank face for the first second.
     updateClock(false);
     StartClock();
+    m_feedTicker = FeedTicker::Of(this);
+    if (m_feedTicker) m_feedTicker->Reveal();
 }
 
 void DigitalClockViewLed::Clock_Unloaded()
@@ -194,4 +197,5 @@ void DigitalClockViewLed::updateClock(bool isTick)
     }
     if (p.ShowFullDate) set(m_fullDate, longDateFormatter().Format(Platform::Clock::Current().Now()));
     if (changed) emit textChanged();
+    if (isTick && m_feedTicker) m_feedTicker->Tick(s);
 }

@@ -3,11 +3,13 @@
 #include "AlarmOps/Interfaces/SubViewBase.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
 namespace Helpers { class ClockTimer; }
 namespace Platform { class DateTimeFormatter; }
+class FeedTicker;
 
 // The LED digital main clock (clock style Style1): hour and minute, optional seconds with a
 // blinking separator, optional AM/PM and full date. Each face owns its one-second timer, so a new
@@ -92,6 +94,7 @@ private:
     QList<QMetaObject::Connection> m_backdropWatch;
     QColor m_backdrop = QColor(Qt::transparent);
     std::unique_ptr<Helpers::ClockTimer> m_timer;
+    QPointer<FeedTicker> m_feedTicker;
     bool m_loaded = false;
     QString m_hour, m_minute, m_second, m_amPm, m_fullDate;
     bool m_blinkerVisible = true;

@@ -247,8 +247,8 @@ DigitalClockViewLedBase {
                         wrapMode: Text.WordWrap
                     }
 
-                    // The feed ticker's area; hidden until the feeds arrive.
-                    Item { id: feedsgrid; objectName: "FeedsGrid"; width: parent.width; height: 0; visible: false }
+                    // The feed ticker; the face calls its reveal and tick hooks.
+                    FeedTicker { id: feedticker; width: parent.width; foregroundColor: root.ledColor }
                 }
             }
 

@@ -43,7 +43,7 @@ private slots:
         for (const RadioStation& s : all) {
             QVERIFY(s.IsTopStation);
             QCOMPARE(s.StationType, StationType::BuiltIn);
-            QVERIFY(s.StationUrl.startsWith("http://"));
+            QVERIFY(s.StationUrl.startsWith("http://") || s.StationUrl.startsWith("https://"));
             urls.insert(s.StationUrl);
         }
         QCOMPARE(urls.size(), 12);

@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(QCoro::waitFor(p.PickSingleFileAsync()), QString());
         QCOMPARE(p.NameFilters(), QStringList{"All files (*)"});
         p.FileTypeFilter << ".jpg" << ".png";
-        QCOMPARE(p.NameFilters(), QStringList{"Files (*.jpg *.png)"});
+        // Each type matches in any case (".JPG" is a picture too).
+        QCOMPARE(p.NameFilters(), QStringList{"Files (*.[jJ][pP][gG] *.[pP][nN][gG])"});
     }
 };
 

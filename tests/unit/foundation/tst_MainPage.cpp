@@ -247,7 +247,8 @@ private slots:
         QCOMPARE(themes.NextCurrent, (QStringList{QString(), "a.jpg", "b.jpg", "c.jpg", "a.jpg"}));
     }
 
-    void singleImageThemeNeverSteps()
+    // A theme of one picture shows it at the first qualifying tick and never cross-fades.
+    void singleImageThemeShowsItsPicture()
     {
         TestSupport::TempDataDir dir;
         TestSupport::ScopedManualClock clock(QDateTime(QDate(2026, 5, 4), QTime(9, 59, 50)));
@@ -257,8 +258,9 @@ private slots:
         Page p(&themes, &menu);
         p.page->MainPage_Loaded();
         runUntil(*clock, QTime(10, 1, 0));
-        QVERIFY(themes.NextAt.isEmpty());
-        QCOMPARE(p.el("ImgBgnd1")->property("source").toUrl(), QUrl());
+        QCOMPARE(themes.NextAt, (QList<QTime>{QTime(10, 0, 0)}));
+        QCOMPARE(p.el("ImgBgnd1")->property("source").toUrl(), FakeThemes::Url("Nature", "only.jpg"));
+        QCOMPARE(p.el("ImgBgnd2")->property("source").toUrl(), QUrl());
     }
 
     void singleColourTheme()

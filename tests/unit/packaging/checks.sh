@@ -114,7 +114,13 @@ wm-class)   # wm-class PREFIX: StartupWMClass is the class X11 sees on the windo
   [ -n "$class" ] || { cat "$work/app.log"; fail "no window with a WM_CLASS"; }
   echo "WM_CLASS class: $class, StartupWMClass: $expected"
   [ "$class" = "$expected" ] || fail "StartupWMClass $expected does not match the window's class $class"
-  xprop -id "$w" _NET_WM_ICON | grep -q "Icon (" || fail "the window has no icon"
+  # The icon may be set a moment after the class: wait for it.
+  icon=""
+  for _ in $(seq 1 100); do
+    if xprop -id "$w" _NET_WM_ICON 2>/dev/null | grep -q "Icon ("; then icon=yes; break; fi
+    sleep 0.1
+  done
+  [ -n "$icon" ] || fail "the window has no icon"
   ;;
 
 man-pages)   # man-pages PREFIX ON|OFF: a page per program, naming every option of its --help

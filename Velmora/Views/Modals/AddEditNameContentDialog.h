@@ -1,0 +1,54 @@
+#pragma once
+#include <QCoroTask>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace Velmora::Views::Modals {
+
+// Asks for a name: of a new item (no name given) or a new name for an existing one. Save reports
+// the old name, the text as typed and whether a new item is named; Cancel, Escape or closing the
+// dialog otherwise reports nothing. The callers check the name.
+// Markup: AddEditNameContentDialog.qml (root AddEditNameContentDialogBase).
+class AddEditNameContentDialog : public QQuickItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AddEditNameContentDialogBase)
+    Q_PROPERTY(QString title READ Title NOTIFY ContentChanged)
+    Q_PROPERTY(QString name READ Name NOTIFY ContentChanged)
+public:
+    explicit AddEditNameContentDialog(QQuickItem* parent = nullptr);
+
+    // The title and the name to edit (blank: a new item is named).
+    void Initialize(const QString& title, const QString& name);
+    // Creates the dialog over `host` (a view's item); the caller subscribes to SaveButtonClicked,
+    // then awaits ShowAsync and deletes the dialog (deleteLater). Null when it cannot be created.
+    static AddEditNameContentDialog* Create(QQuickItem* host, const QString& title, const QString& name);
+
+    // Opens the dialog and completes when it has closed.
+    QCoro::Task<> ShowAsync();
+    bool IsOpen() const;
+
+    Q_INVOKABLE void ContentDialog_PrimaryButtonClick();     // Save
+    Q_INVOKABLE void ContentDialog_SecondaryButtonClick();   // Cancel
+    Q_INVOKABLE void ContentDialog_Closed();
+    Q_INVOKABLE QString GetString(const QString& key) const;
+
+    QString Title() const { return _title; }
+    QString Name() const { return _name; }
+    bool IsAddNewName() const { return _isAddNewName; }
+    // The text in TxtName now.
+    QString Text() const;
+
+signals:
+    void SaveButtonClicked(const QString& oldName, const QString& newName, bool isAddNewName);
+    void Closed();
+    void ContentChanged();
+
+private:
+    QObject* dialog() const;
+    QString _title;
+    QString _name;
+    bool _isAddNewName = true;
+    bool _saveChosen = false;
+};
+
+} // namespace Velmora::Views::Modals
