@@ -1,7 +1,9 @@
 #pragma once
 #include <QCoroTask>
 #include <QQuickItem>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -37,6 +39,15 @@ protected:
     // on the new dialog before its markup completes, that is before its loaded handler. Null
     // (logged) when the markup cannot be built or its root is not a ContentDialog.
     static ContentDialog* CreateOver(QQuickItem* host, const QUrl& url, const std::function<void(ContentDialog&)>& init);
+
+    // One text of each row, for a combo box's items.
+    template <class Row> static QStringList Texts(const QList<Row>& rows, QString Row::*member)
+    {
+        QStringList texts;
+        texts.reserve(rows.size());
+        for (const Row& row : rows) texts.append(row.*member);
+        return texts;
+    }
 
     QVariant elementProperty(const char* element, const char* property) const;
     void setElementProperty(const char* element, const char* property, const QVariant& value) const;

@@ -27,10 +27,7 @@ void AddEditClockContentDialog::SetClock(WorldClock* clock)
 
 QStringList AddEditClockContentDialog::TimeZoneNames() const
 {
-    QStringList names;
-    names.reserve(_timeZones.size());
-    for (const auto& z : _timeZones) names.append(z.TimeZoneDisplayName);
-    return names;
+    return Texts(_timeZones, &TimeZone::Models::TimeZoneModel::TimeZoneDisplayName);
 }
 
 void AddEditClockContentDialog::AddEditClockContentDialog_Loaded()

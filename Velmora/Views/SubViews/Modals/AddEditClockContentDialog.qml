@@ -27,11 +27,9 @@ AddEditClockContentDialogBase {
             placeholderText: root.text("LblCityNamePlaceholder", "For example Paris")
             onAccepted: root.ContentDialog_PrimaryButtonClick()
         }
-        Label {
+        InputErrorLabel {
             id: tbCityNameErrorMsg
             objectName: "TbCityNameErrorMsg"
-            visible: false
-            color: "#FF6B6B"
             text: root.text("LblCityNameRequired", "Enter the name of the city.")
         }
         Label { text: root.text("LblTimeZone", "Time zone"); color: "#D0D0D0"; Layout.topMargin: 6 }
@@ -41,11 +39,9 @@ AddEditClockContentDialogBase {
             Layout.fillWidth: true
             model: root.timeZoneNames
         }
-        Label {
+        InputErrorLabel {
             id: tbTimeZoneErrorMsg
             objectName: "TbTimeZoneErrorMsg"
-            visible: false
-            color: "#FF6B6B"
             text: root.text("LblTimeZoneRequired", "Choose a time zone.")
         }
     }

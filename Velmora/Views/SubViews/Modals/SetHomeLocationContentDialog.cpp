@@ -19,18 +19,12 @@ SetHomeLocationContentDialog* SetHomeLocationContentDialog::Create(QQuickItem* h
 
 QStringList SetHomeLocationContentDialog::CountryNames() const
 {
-    QStringList names;
-    names.reserve(_countries.size());
-    for (const auto& c : _countries) names.append(c.CountryName);
-    return names;
+    return Texts(_countries, &TimeZone::Models::CountryModel::CountryName);
 }
 
 QStringList SetHomeLocationContentDialog::TimeZoneNames() const
 {
-    QStringList names;
-    names.reserve(_countryTimeZones.size());
-    for (const auto& z : _countryTimeZones) names.append(z.TimeZoneDisplayName);
-    return names;
+    return Texts(_countryTimeZones, &TimeZone::Models::TimeZoneModel::TimeZoneDisplayName);
 }
 
 void SetHomeLocationContentDialog::SetHomeLocationContentDialog_Loaded()

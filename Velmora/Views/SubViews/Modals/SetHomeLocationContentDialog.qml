@@ -33,11 +33,9 @@ SetHomeLocationContentDialogBase {
             placeholderText: root.text("LblCityNamePlaceholder", "For example Paris")
             onAccepted: root.ContentDialog_PrimaryButtonClick()
         }
-        Label {
+        InputErrorLabel {
             id: tbCityNameErrorMsg
             objectName: "TbCityNameErrorMsg"
-            visible: false
-            color: "#FF6B6B"
             text: root.text("LblCityNameRequired", "Enter the name of the city.")
         }
         Label { text: root.text("LblCountry", "Country"); color: "#D0D0D0"; Layout.topMargin: 6 }
@@ -49,11 +47,9 @@ SetHomeLocationContentDialogBase {
             displayText: currentIndex < 0 ? root.text("LblChooseCountry", "Choose a country") : currentText
             onCurrentIndexChanged: root.CmbCountries_SelectionChanged()
         }
-        Label {
+        InputErrorLabel {
             id: tbCountryErrorMsg
             objectName: "TbCountryErrorMsg"
-            visible: false
-            color: "#FF6B6B"
             text: root.text("LblCountryRequired", "Choose the country.")
         }
         Label { text: root.text("LblTimeZone", "Time zone"); color: "#D0D0D0"; Layout.topMargin: 6 }
@@ -63,11 +59,9 @@ SetHomeLocationContentDialogBase {
             Layout.fillWidth: true
             model: root.timeZoneNames
         }
-        Label {
+        InputErrorLabel {
             id: tbTimeZoneErrorMsg
             objectName: "TbTimeZoneErrorMsg"
-            visible: false
-            color: "#FF6B6B"
             text: root.text("LblTimeZoneRequired", "Choose a time zone.")
         }
     }
