@@ -185,7 +185,8 @@ Preferences PreferenceOps::MapCompositeValueToPreferences(const CompositeValue& 
     else p.CustomRSSFeedUrl = kEmpty;
     p.RadioPlaylistId = req("RadioPlaylistId").ToString();
     p.CurrentRadioStationId = req("CurrentRadioStationId").ToString();
-    if (auto v = opt("ClockStyle")) p.ClockStyle = Models::ParseEnum<Models::ClockStyle>(v->ToString());
+    // A face style stored by a later version that this one does not know shows the LED face.
+    if (auto v = opt("ClockStyle")) p.ClockStyle = Models::TryParseEnum<Models::ClockStyle>(v->ToString()).value_or(Models::ClockStyle::Style1);
     else p.ClockStyle = Models::ClockStyle::Style1;
     if (auto v = opt("SingleBackgroundColor")) p.SingleBackgroundColor = v->ToString();
     else p.SingleBackgroundColor = QStringLiteral("DarkOrange");
@@ -211,7 +212,7 @@ Preferences PreferenceOps::MapCompositeValueToPreferences(const CompositeValue& 
     p.SleepClockBrightness = readDoubleFromText(req("SleepClockBrightness"));
     if (auto v = opt("SleepClockSize")) p.SleepClockSize = readDoubleFromText(*v);
     else p.SleepClockSize = 1.0;
-    if (auto v = opt("SleepClockStyle")) p.SleepClockStyle = Models::ParseEnum<Models::ClockStyle>(v->ToString());
+    if (auto v = opt("SleepClockStyle")) p.SleepClockStyle = Models::TryParseEnum<Models::ClockStyle>(v->ToString()).value_or(Models::ClockStyle::Style1);
     else p.SleepClockStyle = Models::ClockStyle::Style1;
     if (auto v = opt("SleepClockColor")) p.SleepClockColor = v->ToString();
     else p.SleepClockColor = QStringLiteral("White");

@@ -7,7 +7,7 @@ namespace Platform {
 
 // Nothing of the multimedia stack is created until a source is set: an element that never
 // plays costs nothing.
-MediaElement::MediaElement(QObject* parent) : QObject(parent), m_player(nullptr), m_output(nullptr) {}
+MediaElement::MediaElement(QObject* parent) : MediaElementBase(parent), m_player(nullptr), m_output(nullptr) {}
 
 MediaElement::~MediaElement()
 {
@@ -36,7 +36,12 @@ void MediaElement::newPlayer()
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) { onStatus(int(s)); });
     connect(m_player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error e, const QString& text) { onError(int(e), text); });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &MediaElement::PlayingChanged);
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] {
+        emit PlayingChanged();
+        updateElementState();
+    });
+    connect(m_player, &QMediaPlayer::positionChanged, this, &MediaElement::PositionChanged);
+    connect(m_player, &QMediaPlayer::durationChanged, this, &MediaElement::DurationChanged);
 }
 
 void MediaElement::SetSource(const QUrl& source)
@@ -47,14 +52,16 @@ void MediaElement::SetSource(const QUrl& source)
     if (!source.isEmpty() || m_player) newPlayer();
     m_source = source;
     if (source.isEmpty()) {
-        m_state = State::Closed;
+        m_open = Open::Closed;
         emit SourceChanged();
+        updateElementState();
         return;
     }
-    m_state = State::Opening;
+    m_open = Open::Opening;
     m_player->setLoops(m_looping ? QMediaPlayer::Infinite : 1);
     m_player->setSource(source);
     emit SourceChanged();
+    updateElementState();
     if (m_player->error() != QMediaPlayer::NoError) fail(m_player->errorString());
 }
 
@@ -108,11 +115,47 @@ bool MediaElement::IsPlaying() const
 
 qint64 MediaElement::PositionMs() const { return m_player ? m_player->position() : 0; }
 
+void MediaElement::SetPositionMs(qint64 ms)
+{
+    if (m_player && m_open == Open::Opened) m_player->setPosition(qMax<qint64>(0, ms));
+}
+
+qint64 MediaElement::NaturalDurationMs() const
+{
+    if (!m_player || m_open != Open::Opened) return -1;
+    const qint64 d = m_player->duration();
+    return d > 0 ? d : -1;
+}
+
+// Closed when nothing (or a failed source) is open; Opening until the source is ready; then what
+// the player does, Buffering while a running stream waits for data.
+void MediaElement::updateElementState()
+{
+    MediaElementState s = MediaElementState::Closed;
+    if (m_open == Open::Opening) {
+        s = MediaElementState::Opening;
+    } else if (m_open == Open::Opened && m_player) {
+        switch (m_player->playbackState()) {
+        case QMediaPlayer::PlayingState: {
+            const auto status = m_player->mediaStatus();
+            s = (status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::StalledMedia)
+                    ? MediaElementState::Buffering : MediaElementState::Playing;
+            break;
+        }
+        case QMediaPlayer::PausedState: s = MediaElementState::Paused; break;
+        case QMediaPlayer::StoppedState: s = MediaElementState::Stopped; break;
+        }
+    }
+    if (s == m_elementState) return;
+    m_elementState = s;
+    emit CurrentStateChanged();
+}
+
 bool MediaElement::IsMultimediaCreated() const { return m_player || m_output; }
 
 void MediaElement::applyPlayState()
 {
-    if (m_state != State::Opened || !m_player) return;   // played once opened
+    if (m_open != Open::Opened || !m_player) return;   // played once opened
     if (m_wantPlay && m_rate > 0) {
         if (m_player->playbackState() != QMediaPlayer::PlayingState) m_player->play();
     } else if (m_player->playbackState() == QMediaPlayer::PlayingState) {
@@ -124,8 +167,8 @@ void MediaElement::onStatus(int status)
 {
     switch (QMediaPlayer::MediaStatus(status)) {
     case QMediaPlayer::LoadedMedia:
-        if (m_state == State::Opening) {
-            m_state = State::Opened;
+        if (m_open == Open::Opening) {
+            m_open = Open::Opened;
             applyPlayState();
             emit MediaOpened();
         }
@@ -133,14 +176,14 @@ void MediaElement::onStatus(int status)
     case QMediaPlayer::BufferedMedia:
     case QMediaPlayer::BufferingMedia:
         // Streams may go straight to buffering without a loaded state.
-        if (m_state == State::Opening) {
-            m_state = State::Opened;
+        if (m_open == Open::Opening) {
+            m_open = Open::Opened;
             applyPlayState();
             emit MediaOpened();
         }
         break;
     case QMediaPlayer::EndOfMedia:
-        if (m_state == State::Opened) {
+        if (m_open == Open::Opened) {
             m_wantPlay = false;
             emit MediaEnded();
         }
@@ -151,6 +194,7 @@ void MediaElement::onStatus(int status)
     default:
         break;
     }
+    updateElementState();
 }
 
 void MediaElement::onError(int error, const QString& text)
@@ -161,11 +205,12 @@ void MediaElement::onError(int error, const QString& text)
 
 void MediaElement::fail(const QString& text)
 {
-    if (m_state == State::Failed || m_state == State::Closed) return;
-    m_state = State::Failed;
+    if (m_open == Open::Failed || m_open == Open::Closed) return;
+    m_open = Open::Failed;
     m_wantPlay = false;
     m_lastError = text;
     emit MediaFailed(text);
+    updateElementState();
 }
 
 } // namespace Platform

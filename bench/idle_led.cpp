@@ -4,6 +4,7 @@
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
+#include "FaceIdle.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
@@ -15,15 +16,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
-
-namespace {
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -38,40 +30,5 @@ int main(int argc, char* argv[])
     prefs->ShowFullDate = true;
     G::Prefs = prefs;
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQuickWindow window;
-    window.resize(1280, 720);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Velmora\nRectangle { color: \"black\"; DigitalClockViewLed {} }",
-                      QUrl(QStringLiteral("qrc:/bench.qml")));
-    auto* root = qobject_cast<QQuickItem*>(component.create());
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
-    }
-    root->setParentItem(window.contentItem());
-    root->setSize(window.size());
-    window.show();
-
-    // Settle (fonts, first frames), then measure.
-    QEventLoop settle;
-    QTimer::singleShot(2000, &settle, &QEventLoop::quit);
-    settle.exec();
-
-    int frames = 0;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
-    const double cpu0 = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double cpu = cpuSeconds() - cpu0;
-    const double elapsed = double(wall.elapsed()) / 1000.0;
-    const double percent = 100.0 * cpu / elapsed;
-    std::printf("idle_led: %.1f s wall, %.3f s CPU, %.2f %% of one core, %d frames (target < 1 %%)\n", elapsed, cpu,
-                percent, frames);
-    delete root;
-    return percent < 1.0 ? 0 : 1;
+    return Bench::MeasureFaceIdle("idle_led", "DigitalClockViewLed", seconds, 1.0);
 }

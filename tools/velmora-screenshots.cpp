@@ -28,6 +28,7 @@
 #include "screenshots_alarms.inc"
 #include "screenshots_feeds.inc"
 #include "screenshots_themes.inc"
+#include "screenshots_player.inc"
 
 using AlarmOps::Models::Preferences;
 
@@ -91,6 +92,12 @@ const QList<Shot> kShots = {
     {QStringLiteral("mainpage-360x640-24h"), {360, 640}, kMainPage, led24h},
     {QStringLiteral("about-dialog-1280x720"), {1280, 720}, kAbout, led12h, openAbout},
 };
+
+} // namespace
+
+#include "screenshots_faces.inc"
+
+namespace {
 
 bool render(QQmlEngine& engine, const Shot& shot, const QString& dir)
 {
@@ -175,15 +182,19 @@ int main(int argc, char* argv[])
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     int failures = 0;
-    for (const Shot& shot : kShots) {
-        if (!filter.isEmpty() && !shot.file.contains(filter)) continue;
-        if (!render(engine, shot, dir)) ++failures;
+    for (const QList<Shot>* shots : {&kShots, &kFaceShots}) {
+        for (const Shot& shot : *shots) {
+            if (!filter.isEmpty() && !shot.file.contains(filter)) continue;
+            if (!render(engine, shot, dir)) ++failures;
+        }
     }
+    G::IsInSleepMode = false;
     failures += RenderMenuBarWeather(engine, dir, filter);
     failures += RenderAlarmPopup(engine, dir, filter);
     failures += RenderAlarmViews(engine, dir, filter);
     failures += RenderFeeds(engine, dir, filter);
     failures += RenderThemes(engine, dir, filter);
+    failures += RenderPlayer(engine, dir, filter);
     failures += RenderWorldViews(engine, dir, filter);
     Platform::Clock::Install(nullptr);
     return failures ? 1 : 0;

@@ -22,6 +22,8 @@ public:
     // The picture after `current` in `names` (wrapping; a null current gives the first).
     virtual QCoro::Task<ThemeImageRef> GetNextThemeImage(const QString& theme, const QStringList& names,
                                                          const QString& current) = 0;
+    // Every theme's name for the clock menu: the built-in themes first, then the user's.
+    virtual QCoro::Task<QStringList> GetAllThemes() { co_return QStringList(); }
 };
 
 } // namespace AlarmOps::Interfaces

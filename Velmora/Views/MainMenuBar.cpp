@@ -55,7 +55,7 @@ QString MainMenuBar::NextAlarmText(bool allAlarmsDisabled, const std::optional<Q
     return *displayText + QLatin1Char(' ') + displaySchedule;
 }
 
-void MainMenuBar::ShowNextAlarm()
+QString MainMenuBar::CurrentNextAlarmText()
 {
     const bool allDisabled = G::Prefs && G::Prefs->AllAlarmsDisabled;
     using AlarmOps::Models::Enums::AlarmRecurrenceType;
@@ -68,8 +68,12 @@ void MainMenuBar::ShowNextAlarm()
         schedule = next->DisplaySchedule;
         if (schedule.isEmpty()) schedule = AlarmOps::AlarmClockOps::GetAlarmDisplaySchedule(*next);
     }
-    const QString text =
-        NextAlarmText(allDisabled, display, next && next->RecurrenceType == AlarmRecurrenceType::OneTime, schedule);
+    return NextAlarmText(allDisabled, display, next && next->RecurrenceType == AlarmRecurrenceType::OneTime, schedule);
+}
+
+void MainMenuBar::ShowNextAlarm()
+{
+    const QString text = CurrentNextAlarmText();
     for (const char* name : {"TbFullViewNextAlarm", "TbSmallViewNextAlarm"})
         if (QObject* tb = element(QLatin1String(name))) tb->setProperty("text", text);
     if (m_nextAlarmText != text) {

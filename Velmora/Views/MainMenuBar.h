@@ -39,6 +39,8 @@ public:
     // repeating alarm's display text, a space and its schedule.
     static QString NextAlarmText(bool allAlarmsDisabled, const std::optional<QString>& displayText, bool isOneTime,
                                  const QString& displaySchedule);
+    // That text for G::NextAlarm and the preferences now.
+    static QString CurrentNextAlarmText();
 
     AlarmOps::ViewModels::MenuBarViewModel* ViewModel() const { return _viewModel.get(); }
     QString NextAlarmTextShown() const { return m_nextAlarmText; }

@@ -71,6 +71,8 @@ void MainPage::watchWindow(QQuickWindow* window)
     if (!window) return;
     window->setMinimumSize(QSize(320, 640));
     _visibilityConnection = connect(window, &QWindow::visibilityChanged, this, &MainPage::Current_VisibilityChanged);
+    // The full-screen button follows the real mode (the window manager, Escape, sleep mode).
+    connect(window, &QWindow::windowStateChanged, this, &MainPage::UpdateFullScreenButtonContent, Qt::UniqueConnection);
 }
 
 void MainPage::MainPage_Loaded()

@@ -16,10 +16,14 @@
 #include <QStringList>
 #include <QUrl>
 #include <QWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace Helpers { class ClockTimer; }
+namespace Platform { class Lamp; }
+namespace AlarmOps::Interfaces { class ISleepClock; }
+namespace Velmora::Views::SubViews { class MediaPlayer; }
 class MainMenuBar;
 class AlarmPopup;
 
@@ -115,9 +119,52 @@ public:
     void MainMenuBar_OnTorchSwitchedOff();
 
     // ---- Clock menu, sleep mode, torch and full screen (MainPage_ClockMenu.cpp) -
+    enum class SleepState { Off, Entering, On, Leaving };
+    // Debounce of the brightness and size sliders before the value is stored.
+    static constexpr int ClockMenuDebounceMs = 2000;
+    static constexpr int SleepMenuDebounceMs = 1000;
+    QCoro::Task<> InitializeSplitViewMenu();
+    Q_INVOKABLE void SplitViewMenu_OnUnloaded();
+    // Closes the clock menu's pane (and drops its slider subscriptions).
+    Q_INVOKABLE void CloseSplitViewMenu();
     QCoro::Task<> ReloadThemesInMenu();
+    Q_INVOKABLE void ApplyClockStyle_OnClick();
+    Q_INVOKABLE void ApplyTheme_OnClick();
+    Q_INVOKABLE void ClockBrightnessSlider_OnValueChanged(double value);
+    Q_INVOKABLE void ClockSizeSlider_ValueChanged(double value);
+    Q_INVOKABLE void SettingsButton_OnClick();
+    Q_INVOKABLE void ManageThemesButton_OnClick();
+    Q_INVOKABLE void BtnMusicRadio_OnClick();
+    Q_INVOKABLE void SleepButton_OnClick();
+    Q_INVOKABLE void FullScreen_OnClick();
+    Q_INVOKABLE void UpdateFullScreenButtonContent();
+    Q_INVOKABLE void BtnAbout_OnClick();
+    Q_INVOKABLE void BtnTechSupport_OnClick();
+    // The support page: the service setting "SupportUrl" when it is an http/https address, else "".
+    Q_INVOKABLE static QString SupportUrl();
+    void StartSleepMode();
+    void ExitSleepMode();
+    QCoro::Task<> ReLoadSleepClock();
+    void InitializeSleepSettingsSplitView();
+    Q_INVOKABLE void BtnShowSleepClockSettings_OnClick();
+    Q_INVOKABLE void SleepClockBrightnessSlider_ValueChanged(double value);
+    Q_INVOKABLE void SleepClockSizeSlider_ValueChanged(double value);
+    Q_INVOKABLE void ApplySleepClockColor_OnClick();
+    Q_INVOKABLE void ApplySleepClockStyle_OnClick();
+    Q_INVOKABLE void BtnExitSleepMode_OnClick();
+    QCoro::Task<> SwitchOnTorch();
+    void SwitchOffTorch();
+    Q_INVOKABLE void SwitchOffScreenTorch_OnClick();
+    QCoro::Task<std::unique_ptr<Platform::Lamp>> GetDeviceLamp();
+    void SetClockSize(double size);
     void SleepClockSetBrightness(double value);
     void SleepClockShowNextAlarm();
+    // The sleep clock of the current or last sleep mode (null before the first, or once removed).
+    AlarmOps::Interfaces::ISleepClock* SleepClock() const;
+    SleepState CurrentSleepState() const;
+    // The lamp lit now (null with the screen torch or the torch off).
+    Platform::Lamp* CurrentLamp() const;
+    Q_INVOKABLE QString GetString(const QString& key) const;
 
     // ---- Alarm hosting (MainPage_Alarms.cpp) --------------------
     // Runs once for every new wall-clock minute (the second-0 tick, or the first later tick
@@ -148,6 +195,8 @@ public:
     QCoro::Task<> PlayerStartSleepMode();
     QCoro::Task<> PlayerExitSleepMode();
     Q_INVOKABLE void ShowPlayerCommandBar();
+    // The Player element of the markup, or null.
+    Velmora::Views::SubViews::MediaPlayer* Player() const;
 
     // ---- Home location (MainPage_HomeLocation.cpp) -------
     // Shows the home-location dialog and waits until it is closed.
@@ -156,6 +205,8 @@ public:
     // ---- Test seams ---------------------------------------------------------------------------
     void SetMenuBarForTesting(AlarmOps::Interfaces::IMainMenuBar* menuBar) { _menuBarOverride = menuBar; }
     void SetThemeSourceForTesting(AlarmOps::Interfaces::IThemeSource* source) { _themeSourceOverride = source; }
+    // What GetDeviceLamp answers instead of the device's lamp.
+    void SetLampProviderForTesting(std::function<std::unique_ptr<Platform::Lamp>()> provider);
 
 signals:
     // Raised on the main-timer tick at second 0, just before the alarm check.
@@ -164,6 +215,8 @@ signals:
     void StartAppFinished(bool isRestart);
     // Raised by every StopApp run.
     void AppStopped();
+    // Raised at each step of entering and leaving sleep mode (names in MainPage_ClockMenu.cpp).
+    void SleepModeStep(const QString& step);
 
 protected:
     void componentComplete() override;
@@ -211,6 +264,16 @@ private:
     QPointer<QQuickWindow> _backFilterWindow;
 
     // ---- State: clock menu, sleep mode, torch and full screen ----
+    struct ClockMenuState;
+    ClockMenuState& clockMenu();
+    void beginEnterSleepMode();
+    void beginExitSleepMode();
+    QCoro::Task<> enterSleepModeFadedOut(quint64 run);
+    QCoro::Task<> exitSleepModeFadedOut(quint64 run);
+    void finishExitSleepMode();
+    void debounce(bool brightness, bool sleep);
+    void storeDebounced(bool brightness, bool sleep);
+    std::shared_ptr<ClockMenuState> _clockMenu;
 
     // ---- State: menu bar ----
     QPointer<QObject> _menuBarConnected;

@@ -79,65 +79,226 @@ MainPageBase {
                 flat: true
                 onClicked: page.ShowPlayerCommandBar()
             }
-            // Placeholder of the media player.
-            Item {
+            // The media player: its command bar and playlists panel over the bottom of the page.
+            MediaPlayer {
                 id: player
                 objectName: "Player"
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                height: 0
+                anchors { left: parent.left; right: parent.right; top: menuBar.bottom; bottom: parent.bottom }
+                commandBarVisible: true
             }
-            // The clock menu.
-            Item {
-                id: splitViewMenu
-                objectName: "SplitViewMenu"
-                anchors { top: menuBar.bottom; bottom: parent.bottom; right: parent.right }
-                width: 320
-                visible: false
+        }
+
+        // The clock menu: a pane at the right under the menu bar; a tap beside it closes it.
+        MouseArea {
+            objectName: "SplitViewMenuDismissArea"
+            anchors.fill: parent
+            visible: splitViewMenu.visible
+            onClicked: page.CloseSplitViewMenu()
+        }
+        Pane {
+            id: splitViewMenu
+            objectName: "SplitViewMenu"
+            y: menuBar.height
+            height: parent.height - y
+            anchors.right: parent.right
+            width: Math.min(340, parent.width)
+            visible: false
+            padding: 16
+            background: Rectangle { color: "#1c1f24"; opacity: 0.97; border.color: "#2e333a" }
+
+            Flickable {
+                anchors.fill: parent
+                contentHeight: menuColumn.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+
                 Column {
-                    anchors.fill: parent
-                    spacing: 8
-                    Button { id: btnFullScreen; objectName: "BtnFullScreen"; text: "\u26F6" }
-                    ComboBox { id: cmbClockStyle; objectName: "CmbClockStyle" }
-                    Slider { id: clockBrightnessSlider; objectName: "ClockBrightnessSlider"; from: 0.1; to: 1 }
-                    Slider { id: clockSizeSlider; objectName: "ClockSizeSlider"; from: 0.1; to: 1 }
-                    ComboBox { id: cmbThemes; objectName: "CmbThemes" }
+                    id: menuColumn
+                    width: parent.width
+                    spacing: 10
+
+                    Label { text: page.GetString("LblClockFace"); font.bold: true }
+                    Row {
+                        spacing: 8
+                        ComboBox {
+                            id: cmbClockStyle
+                            objectName: "CmbClockStyle"
+                            width: menuColumn.width - applyClockStyle.width - 8
+                            model: [page.GetString("LblClockStyle1"), page.GetString("LblClockStyle2"), page.GetString("LblClockStyle3"),
+                                    page.GetString("LblClockStyle4"), page.GetString("LblClockStyle5"), page.GetString("LblClockStyle6")]
+                        }
+                        Button { id: applyClockStyle; objectName: "BtnApplyClockStyle"; text: page.GetString("BtnApply"); onClicked: page.ApplyClockStyle_OnClick() }
+                    }
+                    Label { text: page.GetString("LblTheme"); font.bold: true }
+                    Row {
+                        spacing: 8
+                        ComboBox {
+                            id: cmbThemes
+                            objectName: "CmbThemes"
+                            width: menuColumn.width - applyTheme.width - 8
+                        }
+                        Button { id: applyTheme; objectName: "BtnApplyTheme"; text: page.GetString("BtnApply"); onClicked: page.ApplyTheme_OnClick() }
+                    }
+                    Label { text: page.GetString("LblBrightness"); font.bold: true }
+                    Slider {
+                        id: clockBrightnessSlider
+                        objectName: "ClockBrightnessSlider"
+                        width: menuColumn.width
+                        from: 0.1; to: 1; stepSize: 0.01
+                        onMoved: page.ClockBrightnessSlider_OnValueChanged(value)
+                    }
+                    Label { text: page.GetString("LblClockSize"); font.bold: true }
+                    Slider {
+                        id: clockSizeSlider
+                        objectName: "ClockSizeSlider"
+                        width: menuColumn.width
+                        from: 0.2; to: 1; stepSize: 0.01
+                        onMoved: page.ClockSizeSlider_ValueChanged(value)
+                    }
+                    Button {
+                        id: btnFullScreen
+                        objectName: "BtnFullScreen"
+                        width: menuColumn.width
+                        text: "Go Full Screen"
+                        onClicked: page.FullScreen_OnClick()
+                    }
+                    Button { objectName: "SleepButton"; width: menuColumn.width; text: page.GetString("BtnSleep"); onClicked: page.SleepButton_OnClick() }
+                    Button { objectName: "BtnMusicRadio"; width: menuColumn.width; text: page.GetString("BtnMusicRadio"); onClicked: page.BtnMusicRadio_OnClick() }
+                    Button { objectName: "ManageThemesButton"; width: menuColumn.width; text: page.GetString("BtnThemes"); onClicked: page.ManageThemesButton_OnClick() }
+                    Button { objectName: "SettingsButton"; width: menuColumn.width; text: page.GetString("BtnSettings"); onClicked: page.SettingsButton_OnClick() }
+                    Button { objectName: "BtnAbout"; width: menuColumn.width; text: page.GetString("BtnAbout"); onClicked: page.BtnAbout_OnClick() }
+                    Button { objectName: "BtnTechSupport"; width: menuColumn.width; visible: false; text: page.GetString("BtnTechSupport"); onClicked: page.BtnTechSupport_OnClick() }
                 }
             }
         }
 
         // Sleep mode.
-        Item {
+        Rectangle {
             id: sleepClockGrid
             objectName: "SleepClockGrid"
             anchors.fill: parent
             visible: false
+            color: "black"
             Item { id: sleepClockContainer; objectName: "SleepClockContainer"; anchors.fill: parent }
-            Button { id: btnSleepSettings; objectName: "BtnSleepSettings"; anchors { right: parent.right; top: parent.top } text: "\u2699"; flat: true }
-            Item {
+            Button {
+                id: btnSleepSettings
+                objectName: "BtnSleepSettings"
+                property color foreground: "white"
+                anchors { right: parent.right; top: parent.top; margins: 8 }
+                text: "\u2699"
+                font.pixelSize: 28
+                flat: true
+                palette.buttonText: foreground
+                Accessible.name: page.GetString("LblSleepSettings")
+                onClicked: page.BtnShowSleepClockSettings_OnClick()
+            }
+            Pane {
                 id: splitViewSleepClockSettingsMenu
                 objectName: "SplitViewSleepClockSettingsMenu"
-                anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
-                width: 320
+                anchors { top: btnSleepSettings.bottom; bottom: parent.bottom; right: parent.right }
+                width: Math.min(340, parent.width)
                 visible: false
-                Column {
+                padding: 16
+                background: Rectangle { color: "#15171a"; opacity: 0.95; border.color: "#2a2d31" }
+
+                Flickable {
                     anchors.fill: parent
-                    spacing: 8
-                    Slider { id: sleepClockBrightnessSlider; objectName: "SleepClockBrightnessSlider"; from: 0.1; to: 1 }
-                    Slider { id: sleepClockSizeSlider; objectName: "SleepClockSizeSlider"; from: 0.1; to: 1 }
-                    ComboBox { id: cmbSleepClockStyle; objectName: "CmbSleepClockStyle" }
-                    ComboBox { id: cmbSleepClockColor; objectName: "CmbSleepClockColor" }
+                    contentHeight: sleepColumn.implicitHeight
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+
+                    Column {
+                        id: sleepColumn
+                        width: parent.width
+                        spacing: 10
+
+                        Label { text: page.GetString("LblBrightness"); font.bold: true }
+                        Slider {
+                            id: sleepClockBrightnessSlider
+                            objectName: "SleepClockBrightnessSlider"
+                            width: sleepColumn.width
+                            from: 0.05; to: 1; stepSize: 0.01
+                            onMoved: page.SleepClockBrightnessSlider_ValueChanged(value)
+                        }
+                        Label { text: page.GetString("LblClockSize"); font.bold: true }
+                        Slider {
+                            id: sleepClockSizeSlider
+                            objectName: "SleepClockSizeSlider"
+                            width: sleepColumn.width
+                            from: 0.2; to: 1; stepSize: 0.01
+                            onMoved: page.SleepClockSizeSlider_ValueChanged(value)
+                        }
+                        Label { text: page.GetString("LblClockFace"); font.bold: true }
+                        Row {
+                            spacing: 8
+                            ComboBox {
+                                id: cmbSleepClockStyle
+                                objectName: "CmbSleepClockStyle"
+                                width: sleepColumn.width - applySleepStyle.width - 8
+                                model: cmbClockStyle.model
+                            }
+                            Button { id: applySleepStyle; objectName: "BtnApplySleepClockStyle"; text: page.GetString("BtnApply"); onClicked: page.ApplySleepClockStyle_OnClick() }
+                        }
+                        Label { text: page.GetString("LblSleepColor"); font.bold: true }
+                        Row {
+                            spacing: 8
+                            ComboBox {
+                                id: cmbSleepClockColor
+                                objectName: "CmbSleepClockColor"
+                                width: sleepColumn.width - applySleepColor.width - 8
+                                delegate: ItemDelegate {
+                                    required property string modelData
+                                    width: cmbSleepClockColor.width
+                                    contentItem: Row {
+                                        spacing: 8
+                                        Rectangle { width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter; color: modelData; border.color: "gray" }
+                                        Label { text: modelData; anchors.verticalCenter: parent.verticalCenter }
+                                    }
+                                }
+                            }
+                            Button { id: applySleepColor; objectName: "BtnApplySleepClockColor"; text: page.GetString("BtnApply"); onClicked: page.ApplySleepClockColor_OnClick() }
+                        }
+                        Button {
+                            objectName: "BtnExitSleepMode"
+                            width: sleepColumn.width
+                            text: page.GetString("BtnExitSleepMode")
+                            highlighted: true
+                            onClicked: page.BtnExitSleepMode_OnClick()
+                        }
+                    }
                 }
             }
         }
 
-        // The screen torch.
+        // The screen torch: white over everything. Its button, and a tap anywhere on it, switch it off.
         Rectangle {
             id: torchGrid
             objectName: "TorchGrid"
             anchors.fill: parent
             color: "white"
             visible: false
-            Button { id: btnSwitchOffScreenTorch; objectName: "BtnSwitchOffScreenTorch"; anchors.centerIn: parent; text: "\u2715" }
+            MouseArea {
+                objectName: "TorchGridTapArea"
+                anchors.fill: parent
+                onClicked: page.SwitchOffScreenTorch_OnClick()
+            }
+            Button {
+                id: btnSwitchOffScreenTorch
+                objectName: "BtnSwitchOffScreenTorch"
+                anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: Math.max(24, parent.height * 0.08) }
+                text: page.GetString("BtnSwitchOffTorch")
+                font.pixelSize: 20
+                padding: 18
+                background: Rectangle { radius: height / 2; color: btnSwitchOffScreenTorch.down ? "#333333" : "#1b1b1b"; border.color: "#000000"; border.width: 2 }
+                contentItem: Text {
+                    text: btnSwitchOffScreenTorch.text
+                    font: btnSwitchOffScreenTorch.font
+                    color: "white"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: page.SwitchOffScreenTorch_OnClick()
+            }
         }
 
         // Host of the ringing screens.

@@ -44,18 +44,24 @@ void MainPage::MainMenuBar_OnWorldClocksButtonClicked() { LoadView(SubViewType::
 
 void MainPage::MainMenuBar_OnMenuButtonClicked()
 {
-    // Toggles the clock menu pane and refreshes its theme list.
-    if (QObject* menu = Element(QStringLiteral("SplitViewMenu"))) menu->setProperty("visible", !menu->property("visible").toBool());
-    [](MainPage* page) -> QCoro::Task<> { co_await page->ReloadThemesInMenu(); }(this);
+    // Opens the clock menu with its controls refreshed (a second press closes it).
+    QObject* menu = Element(QStringLiteral("SplitViewMenu"));
+    if (menu && menu->property("visible").toBool()) {
+        CloseSplitViewMenu();
+        return;
+    }
+    [](MainPage* page) -> QCoro::Task<> {
+        QPointer<MainPage> self(page);
+        co_await page->InitializeSplitViewMenu();
+        if (!self) co_return;
+        if (QObject* pane = page->Element(QStringLiteral("SplitViewMenu"))) pane->setProperty("visible", true);
+        co_await page->ReloadThemesInMenu();
+    }(this);
 }
 
-// The screen torch (a white screen); the rear lamp is not driven from here.
 void MainPage::MainMenuBar_OnTorchSwitchedOn()
 {
-    if (QObject* torch = Element(QStringLiteral("TorchGrid"))) torch->setProperty("visible", true);
+    [](MainPage* page) -> QCoro::Task<> { co_await page->SwitchOnTorch(); }(this);
 }
 
-void MainPage::MainMenuBar_OnTorchSwitchedOff()
-{
-    if (QObject* torch = Element(QStringLiteral("TorchGrid"))) torch->setProperty("visible", false);
-}
+void MainPage::MainMenuBar_OnTorchSwitchedOff() { SwitchOffTorch(); }

@@ -1,12 +1,32 @@
-// The main page's media player element.
+// The main page's media player element "Player".
 #include "Velmora/Views/MainPage.h"
 
-// The page has no media player element yet: nothing to set up.
-QCoro::Task<> MainPage::InitializePlayer() { co_return; }
+#include "Velmora/Views/SubViews/MediaPlayer.h"
 
-// Without a player there is no sleep music to start or fade-out to end.
-QCoro::Task<> MainPage::PlayerStartSleepMode() { co_return; }
-QCoro::Task<> MainPage::PlayerExitSleepMode() { co_return; }
+using Velmora::Views::SubViews::MediaPlayer;
 
-// Without a player there is no command bar to open.
-void MainPage::ShowPlayerCommandBar() {}
+MediaPlayer* MainPage::Player() const { return qobject_cast<MediaPlayer*>(Element(QStringLiteral("Player"))); }
+
+// The player reads its playlist files on the thread pool; the page's start goes on meanwhile
+// (nothing plays at start-up), so the themes and the rating prompt are not held up by the disk.
+QCoro::Task<> MainPage::InitializePlayer()
+{
+    MediaPlayer* player = Player();
+    if (!player) co_return;
+    player->StartInitializing();
+}
+
+QCoro::Task<> MainPage::PlayerStartSleepMode()
+{
+    if (MediaPlayer* player = Player()) co_await player->StartSleepMode();
+}
+
+QCoro::Task<> MainPage::PlayerExitSleepMode()
+{
+    if (MediaPlayer* player = Player()) co_await player->ExitSleepMode();
+}
+
+void MainPage::ShowPlayerCommandBar()
+{
+    if (MediaPlayer* player = Player()) player->ShowCommandBar();
+}

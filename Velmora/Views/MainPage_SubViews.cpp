@@ -1,6 +1,7 @@
 // Sub-view hosting, keyboard and back navigation of the main page.
 #include "Velmora/Views/MainPage.h"
 #include "Velmora/Views/MainMenuBar.h"
+#include "Velmora/Views/Clocks/AnalogClock.h"
 
 #include "AlarmOps/G.h"
 #include "AlarmOps/Interfaces/IClockView.h"
@@ -84,7 +85,8 @@ ISubView* asSubView(QObject* o) { return dynamic_cast<ISubView*>(o); }
 
 QString mainClockClass()
 {
-    const bool led = !G::Prefs || G::Prefs->ClockStyle == ClockStyle::Style1;
+    // Style1, and a style this version does not know, show the LED face.
+    const bool led = !G::Prefs || AnalogClock::StyleKey(G::Prefs->ClockStyle).isEmpty();
     return led ? QStringLiteral("DigitalClockViewLed") : QStringLiteral("AnalogMainClock");
 }
 
@@ -298,7 +300,10 @@ void MainPage::RootGrid_KeyDown(int key, int /*modifiers*/)
 {
     if (key != Qt::Key_Escape) return;
     QQuickWindow* w = window();
-    if (w && w->visibility() == QWindow::FullScreen) w->showNormal();
+    if (w && w->visibility() == QWindow::FullScreen) {
+        w->showNormal();
+        UpdateFullScreenButtonContent();
+    }
 }
 
 bool MainPage::MainPage_BackRequested()

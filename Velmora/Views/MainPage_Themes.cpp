@@ -21,6 +21,8 @@ public:
     {
         co_return ThemeOps::GetNextThemeImage(theme, names, current);
     }
+
+    QCoro::Task<QStringList> GetAllThemes() override { co_return ThemeOps::GetAllThemes(); }
 };
 
 } // namespace

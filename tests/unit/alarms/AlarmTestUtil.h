@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "AlarmOps/Models/Alarm.h"
+#include "StreamingHttpServer.h"
 #include <QList>
 #include <QStringList>
 
@@ -49,49 +50,7 @@ inline bool WriteWav(const QString& path, double seconds, double freq = 440.0)
     return f.write(MakeWav(seconds, freq)) > 0;
 }
 
-// Serves one body on every GET as a live stream would: no Content-Length, sent in chunks.
-class StreamServer : public QTcpServer {
-public:
-    explicit StreamServer(const QByteArray& body, const QByteArray& contentType = "audio/wav")
-        : m_body(body), m_type(contentType)
-    {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = nextPendingConnection()) serve(s);
-        });
-    }
-    QString Url(const QString& path = QStringLiteral("/stream")) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
-    }
-    int Requests() const { return m_requests; }
-
-private:
-    void serve(QTcpSocket* s)
-    {
-        connect(s, &QTcpSocket::readyRead, s, [this, s] {
-            if (s->property("served").toBool()) return;
-            if (!s->peek(4096).contains("\r\n\r\n")) return;
-            s->setProperty("served", true);
-            ++m_requests;
-            s->write("HTTP/1.0 200 OK\r\nContent-Type: " + m_type + "\r\nConnection: close\r\n\r\n");
-            auto* t = new QTimer(s);
-            auto offset = std::make_shared<int>(0);
-            QPointer<QTcpSocket> sock(s);
-            connect(t, &QTimer::timeout, s, [this, sock, t, offset] {
-                if (!sock) return;
-                const int n = qMin(4096, int(m_body.size()) - *offset);
-                if (n <= 0) { t->stop(); sock->disconnectFromHost(); return; }
-                sock->write(m_body.constData() + *offset, n);
-                *offset += n;
-            });
-            t->start(5);
-        });
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-    }
-    QByteArray m_body;
-    QByteArray m_type;
-    int m_requests = 0;
-};
+// Serves one body on every GET as a live stream would (tests/support).
+using StreamServer = TestSupport::StreamingHttpServer;
 
 } // namespace AlarmTest

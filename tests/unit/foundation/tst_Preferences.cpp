@@ -296,19 +296,24 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("clock style by name") << "ClockStyle" << "Style5" << true;
-        QTest::newRow("clock style by value") << "ClockStyle" << "2" << true;
-        QTest::newRow("clock style lower case") << "ClockStyle" << "style5" << false;
-        QTest::newRow("clock style out of range") << "ClockStyle" << "9" << false;
-        QTest::newRow("feed type unknown") << "FeedType" << "Twitter" << false;
-        QTest::newRow("sleep to by name") << "SleepTo" << "Radio" << true;
-        QTest::newRow("sleep clock style empty") << "SleepClockStyle" << "" << false;
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("clock style by name") << "ClockStyle" << "Style5" << true << "Style5";
+        QTest::newRow("clock style by value") << "ClockStyle" << "2" << true << "Style3";
+        // A face style this version does not know (a later one's) reads as the LED face.
+        QTest::newRow("clock style lower case") << "ClockStyle" << "style5" << true << "Style1";
+        QTest::newRow("clock style out of range") << "ClockStyle" << "9" << true << "Style1";
+        QTest::newRow("clock style of a later version") << "ClockStyle" << "Style7" << true << "Style1";
+        QTest::newRow("feed type unknown") << "FeedType" << "Twitter" << false << "";
+        QTest::newRow("sleep to by name") << "SleepTo" << "Radio" << true << "Radio";
+        QTest::newRow("sleep clock style empty") << "SleepClockStyle" << "" << true << "Style1";
+        QTest::newRow("sleep clock style of a later version") << "SleepClockStyle" << "Style9" << true << "Style1";
     }
     void enumerationParsing()
     {
         QFETCH(QString, key);
         QFETCH(QString, stored);
         QFETCH(bool, ok);
+        QFETCH(QString, expected);
         TestSupport::TempDataDir dir;
         store(defaultsWith(key, PropertyValue::FromString(stored)));
         if (!ok) {
@@ -316,8 +321,9 @@ private slots:
             return;
         }
         const Preferences p = PreferenceOps::GetPreferences();
-        if (key == "ClockStyle") QCOMPARE(EnumName(p.ClockStyle), stored == "2" ? QStringLiteral("Style3") : stored);
-        if (key == "SleepTo") QCOMPARE(p.SleepTo, SleepTo::Radio);
+        if (key == "ClockStyle") QCOMPARE(EnumName(p.ClockStyle), expected);
+        if (key == "SleepClockStyle") QCOMPARE(EnumName(p.SleepClockStyle), expected);
+        if (key == "SleepTo") QCOMPARE(EnumName(p.SleepTo), expected);
     }
 
     void numbersReadFromTheirText_data()
