@@ -27,6 +27,7 @@
 
 #include "screenshots_alarms.inc"
 #include "screenshots_feeds.inc"
+#include "screenshots_settings.inc"
 #include "screenshots_themes.inc"
 #include "screenshots_player.inc"
 
@@ -193,6 +194,7 @@ int main(int argc, char* argv[])
     failures += RenderAlarmPopup(engine, dir, filter);
     failures += RenderAlarmViews(engine, dir, filter);
     failures += RenderFeeds(engine, dir, filter);
+    failures += RenderSettings(dir, filter);
     failures += RenderThemes(engine, dir, filter);
     failures += RenderPlayer(engine, dir, filter);
     failures += RenderWorldViews(engine, dir, filter);

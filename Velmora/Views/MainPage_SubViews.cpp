@@ -40,7 +40,7 @@ QList<SubViewEntry>& subViews()
         {QStringLiteral("Velmora::Views::SubViews::ManageCalendar"), T::Calendar, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageCalendar.qml")},
         {QStringLiteral("Velmora::Views::SubViews::ManageThemes"), T::Themes, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageThemes.qml")},
         {QStringLiteral("Velmora::Views::SubViews::WorldClocks"), T::WorldClocks, QStringLiteral("qrc:/Velmora/Views/SubViews/WorldClocks.qml")},
-        {QStringLiteral("AppSettings"), T::Settings, QStringLiteral("qrc:/Velmora/Views/SubViews/AppSettings.qml")},
+        {QStringLiteral("Velmora::Views::SubViews::AppSettings"), T::Settings, QStringLiteral("qrc:/Velmora/Views/SubViews/AppSettings.qml")},
     };
     return views;
 }

@@ -97,6 +97,8 @@ private slots:
                                   QUrl(QStringLiteral("qrc:/none/ManageAlarms.qml")));
         MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::ManageCalendar"), MainPage::SubViewType::Calendar,
                                   QUrl(QStringLiteral("qrc:/none/ManageCalendar.qml")));
+        MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::AppSettings"), MainPage::SubViewType::Settings,
+                                  QUrl(QStringLiteral("qrc:/none/AppSettings.qml")));
         // A view kind with no markup: the world clocks take that part here.
         MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::WorldClocks"), MainPage::SubViewType::WorldClocks,
                                   QUrl(QStringLiteral("qrc:/none/WorldClocks.qml")));

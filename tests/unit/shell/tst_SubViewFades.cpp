@@ -100,6 +100,8 @@ private slots:
                                   QUrl(QStringLiteral("qrc:/none/ManageAlarms.qml")));
         MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::ManageCalendar"), MainPage::SubViewType::Calendar,
                                   QUrl(QStringLiteral("qrc:/none/ManageCalendar.qml")));
+        MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::AppSettings"), MainPage::SubViewType::Settings,
+                                  QUrl(QStringLiteral("qrc:/none/AppSettings.qml")));
     }
 
     void init()
