@@ -16,7 +16,7 @@ import sys
 # folder -> folders whose headers it may include (and whose libraries it may link).
 MAY_USE = {
     "Velmora": ["AlarmOps", "NetRadio", "Weather", "TimeZone", "RSS", "FBApi", "Notifications"],
-    "AlarmOps": ["AlarmCore", "Notifications", "NetRadio", "Weather", "Helpers"],
+    "AlarmOps": ["AlarmCore", "Notifications", "NetRadio", "Weather", "TimeZone", "Helpers"],
     "NetRadio": ["Helpers"],
     "Weather": ["Helpers"],
     "TimeZone": ["Helpers"],

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "screenshots_alarmviews.inc"
 #include "screenshots_weather.inc"
+#include "screenshots_world.inc"
 #include "Velmora/App.h"
 #include "Velmora/Views/Modals/AboutContentDialog.h"
 
@@ -196,6 +197,7 @@ int main(int argc, char* argv[])
     failures += RenderSettings(dir, filter);
     failures += RenderThemes(engine, dir, filter);
     failures += RenderPlayer(engine, dir, filter);
+    failures += RenderWorldViews(engine, dir, filter);
     Platform::Clock::Install(nullptr);
     return failures ? 1 : 0;
 }

@@ -13,11 +13,11 @@ namespace AlarmOps::Models {
 // its own name on every assignment, also when the text is unchanged.
 class WorldClock : public Helpers::BindableBase {
     Q_OBJECT
-    Q_PROPERTY(QString clockId MEMBER ClockId)
-    Q_PROPERTY(QString cityName MEMBER CityName)
-    Q_PROPERTY(QString timeZoneId MEMBER TimeZoneId)
-    Q_PROPERTY(QString countryCode MEMBER CountryCode)
-    Q_PROPERTY(QString currencyCode MEMBER CurrencyCode)
+    Q_PROPERTY(QString clockId MEMBER ClockId CONSTANT)
+    Q_PROPERTY(QString cityName MEMBER CityName CONSTANT)
+    Q_PROPERTY(QString timeZoneId MEMBER TimeZoneId CONSTANT)
+    Q_PROPERTY(QString countryCode MEMBER CountryCode CONSTANT)
+    Q_PROPERTY(QString currencyCode MEMBER CurrencyCode CONSTANT)
     Q_PROPERTY(QString currentTime READ CurrentTime WRITE SetCurrentTime NOTIFY displayTextsChanged)
     Q_PROPERTY(QString currentDate READ CurrentDate WRITE SetCurrentDate NOTIFY displayTextsChanged)
     Q_PROPERTY(QString weatherIconCode READ WeatherIconCode WRITE SetWeatherIconCode NOTIFY displayTextsChanged)

@@ -39,7 +39,7 @@ QList<SubViewEntry>& subViews()
         {QStringLiteral("Velmora::Views::SubViews::ManageAlarms"), T::Alarms, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageAlarms.qml")},
         {QStringLiteral("Velmora::Views::SubViews::ManageCalendar"), T::Calendar, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageCalendar.qml")},
         {QStringLiteral("Velmora::Views::SubViews::ManageThemes"), T::Themes, QStringLiteral("qrc:/Velmora/Views/SubViews/ManageThemes.qml")},
-        {QStringLiteral("WorldClocks"), T::WorldClocks, QStringLiteral("qrc:/Velmora/Views/SubViews/WorldClocks.qml")},
+        {QStringLiteral("Velmora::Views::SubViews::WorldClocks"), T::WorldClocks, QStringLiteral("qrc:/Velmora/Views/SubViews/WorldClocks.qml")},
         {QStringLiteral("Velmora::Views::SubViews::AppSettings"), T::Settings, QStringLiteral("qrc:/Velmora/Views/SubViews/AppSettings.qml")},
     };
     return views;

@@ -1,5 +1,7 @@
 #pragma once
+#include "AlarmOps/Models/WorldClock.h"
 #include "AlarmOps/ViewModels/MenuBarViewModel.h"
+#include "AlarmOps/ViewModels/WorldClockViewModel.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -8,5 +10,17 @@
 struct MenuBarViewModelForeign {
     Q_GADGET
     QML_FOREIGN(AlarmOps::ViewModels::MenuBarViewModel)
+    QML_ANONYMOUS
+};
+
+struct WorldClockViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(AlarmOps::ViewModels::WorldClockViewModel)
+    QML_ANONYMOUS
+};
+
+struct WorldClockForeign {
+    Q_GADGET
+    QML_FOREIGN(AlarmOps::Models::WorldClock)
     QML_ANONYMOUS
 };

@@ -61,6 +61,7 @@ void AnalogMainClock::Clock_Loaded()
     // The hands and the date at once rather than after the first second.
     Timer_Tick();
     StartClock();
+    RevealFeedTicker();
 }
 
 void AnalogMainClock::Clock_Unloaded() { UnhookTimer(); }

@@ -6,7 +6,7 @@
 #include "Velmora/Views/Clocks/AnalogClock.h"
 
 // The analog main clock (clock styles Style2 to Style6): one dial, the full-date line and, under
-// the dial, the place of the feed ticker.
+// the dial, the feed ticker.
 class AnalogMainClock : public ClockFaceBase {
     Q_OBJECT
     QML_NAMED_ELEMENT(AnalogMainClockBase)

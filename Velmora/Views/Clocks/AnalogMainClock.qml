@@ -2,7 +2,7 @@ import QtQuick
 import Velmora
 
 // The analog main clock: the dial in the centre column, the full date under it and, under that,
-// the place of the feed ticker.
+// the feed ticker.
 AnalogMainClockBase {
     id: root
     objectName: "AnalogMainClock"
@@ -72,9 +72,15 @@ AnalogMainClockBase {
                     wrapMode: Text.WordWrap
                 }
 
-                // The feed ticker's place under the dial: empty until the ticker fills it and sets its
-                // implicit height.
-                Item { id: feedtickerhost; objectName: "FeedTickerHost"; width: parent.width; height: implicitHeight }
+                // The feed ticker under the dial; the face calls its reveal and tick hooks.
+                Item {
+                    id: feedtickerhost
+                    objectName: "FeedTickerHost"
+                    width: parent.width
+                    height: feedticker.visible ? feedticker.implicitHeight : 0
+
+                    FeedTicker { id: feedticker; width: parent.width; foregroundColor: root.foregroundColor }
+                }
             }
         }
 

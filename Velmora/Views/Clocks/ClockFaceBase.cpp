@@ -1,4 +1,5 @@
 #include "Velmora/Views/Clocks/ClockFaceBase.h"
+#include "Velmora/Views/Clocks/FeedTicker.h"
 
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/C.h"
@@ -26,7 +27,10 @@ const Preferences& defaults()
 ClockFaceBase::ClockFaceBase(QQuickItem* parent)
     : SubViewBase(parent), m_timer(std::make_unique<Helpers::ClockTimer>(1000, Helpers::ClockTimer::Phase::WallClock))
 {
-    connect(m_timer.get(), &Helpers::ClockTimer::Tick, this, [this] { Timer_Tick(); });
+    connect(m_timer.get(), &Helpers::ClockTimer::Tick, this, [this] {
+        Timer_Tick();
+        if (m_feedTicker) m_feedTicker->Tick(Now().time().second());
+    });
 }
 
 ClockFaceBase::~ClockFaceBase() { UnhookTimer(); }
@@ -92,6 +96,12 @@ void ClockFaceBase::UpdateFullDate()
     if (text == m_fullDate) return;
     m_fullDate = text;
     emit fullDateChanged();
+}
+
+void ClockFaceBase::RevealFeedTicker()
+{
+    m_feedTicker = FeedTicker::Of(this);
+    if (m_feedTicker) m_feedTicker->Reveal();
 }
 
 // Places `child` in `container`, filling it as the container's size changes.

@@ -5,13 +5,16 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
 namespace Helpers { class ClockTimer; }
+class FeedTicker;
 
 // What every clock face (main and sleep, LED and analog) shares: its own one-second timer on the
-// whole wall-clock second, the three sizing columns and the full-date line.
+// whole wall-clock second, the three sizing columns and the full-date line; for the main faces,
+// the hooks of the feed ticker they host.
 class ClockFaceBase : public AlarmOps::Interfaces::SubViewBase, public AlarmOps::Interfaces::IClockView {
     Q_OBJECT
     QML_ANONYMOUS
@@ -56,7 +59,7 @@ public:
     // Removes (and deletes) every child item of `container`.
     static void ClearContainer(QQuickItem* container);
 
-    // Called on every tick of the face's timer.
+    // Called on every tick of the face's timer; the revealed feed ticker steps after it.
     virtual void Timer_Tick() = 0;
 
 signals:
@@ -71,6 +74,9 @@ protected:
     // Stops the timer and removes the tick handler for good (the face is unloaded).
     void UnhookTimer();
     void UpdateFullDate();
+    // The end of a main face's loaded handler: finds the feed ticker it hosts and reveals it;
+    // from then on every tick ends with the ticker's step for the current second.
+    void RevealFeedTicker();
 
 private slots:
     void updateBackdrop();
@@ -80,6 +86,7 @@ private:
     QList<QMetaObject::Connection> m_backdropWatch;
     QColor m_backdrop = QColor(Qt::transparent);
     std::unique_ptr<Helpers::ClockTimer> m_timer;
+    QPointer<FeedTicker> m_feedTicker;
     double m_left = 0.05, m_center = 0.9, m_right = 0.05;
     QString m_fullDate;
 };

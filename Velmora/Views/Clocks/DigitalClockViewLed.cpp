@@ -1,5 +1,4 @@
 #include "Velmora/Views/Clocks/DigitalClockViewLed.h"
-#include "Velmora/Views/Clocks/FeedTicker.h"
 #include "Velmora/Views/Clocks/LedFonts.h"
 
 #include "AlarmOps/Models/Preferences.h"
@@ -29,8 +28,7 @@ void DigitalClockViewLed::Clock_Loaded()
     // Show the time at once rather than a blank face for the first second.
     updateClock(false);
     StartClock();
-    m_feedTicker = FeedTicker::Of(this);
-    if (m_feedTicker) m_feedTicker->Reveal();
+    RevealFeedTicker();
 }
 
 void DigitalClockViewLed::Clock_Unloaded() { UnhookTimer(); }
@@ -75,5 +73,4 @@ void DigitalClockViewLed::updateClock(bool isTick)
     if (p.Use12HourFormat) set(m_amPm, FormatAmPm(now.hour()));
     if (p.ShowFullDate) UpdateFullDate();
     if (changed) emit textChanged();
-    if (isTick && m_feedTicker) m_feedTicker->Tick(s);
 }

@@ -2,10 +2,7 @@
 #include "Velmora/Views/Clocks/ClockFaceBase.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
-
-class FeedTicker;
 
 // The LED digital main clock (clock style Style1): hour and minute, optional seconds with a
 // blinking separator, optional AM/PM and full date. Each face owns its one-second timer, so a new
@@ -61,7 +58,6 @@ protected:
 
 private:
     void updateClock(bool isTick);
-    QPointer<FeedTicker> m_feedTicker;
     bool m_loaded = false;
     QString m_hour, m_minute, m_second, m_amPm;
     bool m_blinkerVisible = true;

@@ -6,9 +6,9 @@
 #include "AlarmOps/PreferenceOps.h"
 #include "Platform/Clock.h"
 #include "Platform/DateTimeFormatter.h"
+#include "ClockFaceHost.h"
 #include "TestSupport.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtTest>
 #include <memory>
@@ -19,14 +19,7 @@ class TestLedClockFace : public QObject {
     Q_OBJECT
     std::unique_ptr<QQmlEngine> engine;
 
-    std::unique_ptr<DigitalClockViewLed> createFace()
-    {
-        QQmlComponent c(engine.get());
-        c.setData("import Velmora\nDigitalClockViewLed {}", QUrl(QStringLiteral("qrc:/led.qml")));
-        auto* face = qobject_cast<DigitalClockViewLed*>(c.create());
-        if (!face) qWarning() << c.errors();
-        return std::unique_ptr<DigitalClockViewLed>(face);
-    }
+    std::unique_ptr<DigitalClockViewLed> createFace() { return TestSupport::CreateFace<DigitalClockViewLed>(*engine, QStringLiteral("DigitalClockViewLed")); }
     static QObject* el(QObject* face, const char* name) { return face->findChild<QObject*>(QLatin1String(name)); }
     static QString text(QObject* face, const char* name) { return el(face, name)->property("text").toString(); }
     static bool shown(QObject* face, const char* name) { return el(face, name)->property("visible").toBool(); }

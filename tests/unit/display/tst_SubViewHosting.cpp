@@ -99,6 +99,9 @@ private slots:
                                   QUrl(QStringLiteral("qrc:/none/ManageCalendar.qml")));
         MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::AppSettings"), MainPage::SubViewType::Settings,
                                   QUrl(QStringLiteral("qrc:/none/AppSettings.qml")));
+        // A view kind with no markup: the world clocks take that part here.
+        MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::WorldClocks"), MainPage::SubViewType::WorldClocks,
+                                  QUrl(QStringLiteral("qrc:/none/WorldClocks.qml")));
     }
 
     void init()

@@ -10,6 +10,7 @@
 #include "Velmora/Views/Clocks/AnalogClock.h"
 #include "Velmora/Views/Clocks/AnalogDialPainting.h"
 #include "Velmora/Views/Clocks/AnalogMainClock.h"
+#include "Velmora/Views/Clocks/FeedTicker.h"
 
 #include <QImage>
 #include <QPainter>
@@ -189,7 +190,7 @@ private slots:
         TestSupport::TempDataDir data;
         TestSupport::ScopedManualClock clock(QDateTime(QDate(2026, 3, 6), QTime(6, 15, 29)));
         usePrefs(true, ClockStyle::Style4);
-        auto face = create<AnalogMainClock>(*engine, QStringLiteral("AnalogMainClock"));
+        auto face = CreateFace<AnalogMainClock>(*engine, QStringLiteral("AnalogMainClock"));
         QVERIFY(face);
         QVERIFY(face->Dial());
         QCOMPARE(face->Dial()->parentItem(), item(face.get(), "ClockGrid"));
@@ -199,7 +200,8 @@ private slots:
         QCOMPARE(angle(AnalogClock::MinuteCanvas()), 90.0);
         QCOMPARE(angle(AnalogClock::SecondCanvas()), 180.0);
         QCOMPARE(el(face.get(), "TbFullDate")->property("text").toString(), QStringLiteral("Friday, \u200EMarch 6, \u200E2026"));
-        QVERIFY(el(face.get(), "FeedTickerHost"));
+        QVERIFY(FeedTicker::Of(face.get()));
+        QCOMPARE(FeedTicker::Of(face.get())->parentItem(), item(face.get(), "FeedTickerHost"));
         face->SetClockSize(0.6);
         QVERIFY(qAbs(face->LeftColumnWidth() - 0.2) < 1e-9);
         face->Clock_Unloaded();
@@ -210,7 +212,7 @@ private slots:
     {
         TestSupport::TempDataDir data;
         usePrefs(true, ClockStyle::Style1);
-        auto face = create<AnalogMainClock>(*engine, QStringLiteral("AnalogMainClock"));
+        auto face = CreateFace<AnalogMainClock>(*engine, QStringLiteral("AnalogMainClock"));
         QVERIFY(face);
         QVERIFY(!face->Dial());
         QVERIFY(item(face.get(), "ClockGrid")->childItems().isEmpty());

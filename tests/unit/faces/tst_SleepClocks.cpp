@@ -76,7 +76,7 @@ private slots:
             p.SleepClockBrightness = 0.3;
             p.SleepClockSize = 0.6;
         });
-        auto face = create<SleepClockLed>(*engine, QStringLiteral("SleepClockLed"));
+        auto face = CreateFace<SleepClockLed>(*engine, QStringLiteral("SleepClockLed"));
         QVERIFY(face);
         TestSupport::Await(face->InitializeClock());
         clock->Advance(1000);   // 13:08:00
@@ -104,7 +104,7 @@ private slots:
         TestSupport::TempDataDir data;
         TestSupport::ScopedManualClock clock(QDateTime(QDate(2026, 3, 6), QTime(21, 0, 0)));   // a Friday
         usePrefs();
-        auto face = create<SleepClockLed>(*engine, QStringLiteral("SleepClockLed"));
+        auto face = CreateFace<SleepClockLed>(*engine, QStringLiteral("SleepClockLed"));
         QVERIFY(face);
 
         face->ShowNextAlarm();
@@ -152,7 +152,7 @@ private slots:
             p.ForegroundOpacity = 0.8;
         });
         G::IsInSleepMode = true;
-        auto face = create<AnalogSleepClock>(*engine, QStringLiteral("AnalogSleepClock"));
+        auto face = CreateFace<AnalogSleepClock>(*engine, QStringLiteral("AnalogSleepClock"));
         QVERIFY(face);
         TestSupport::Await(face->InitializeClock());
         QVERIFY(face->Dial());

@@ -1,22 +1,23 @@
-// The feed ticker on the LED face: reveal and load, stepping every FeedChangeDelay seconds and on
+// The feed ticker on both main faces (LED and analog): reveal and load, stepping every FeedChangeDelay seconds and on
 // the buttons (one step per request), reloads every OnlineFeedRefreshInterval minutes, no network,
 // replies that arrive too late, and which links are opened. Ticks come from the manual clock.
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
+#include "ClockFaceHost.h"
 #include "FBApi/FB.h"
 #include "FakeHttpServer.h"
 #include "Platform/Clock.h"
 #include "Platform/NetworkInformation.h"
 #include "TestSupport.h"
-#include "Velmora/Views/Clocks/DigitalClockViewLed.h"
+#include "Velmora/Views/Clocks/ClockFaceBase.h"
 #include "Velmora/Views/Clocks/FeedTicker.h"
 
 #include <QDesktopServices>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtTest>
 
+using AlarmOps::Models::ClockStyle;
 using AlarmOps::Models::FeedType;
 using AlarmOps::Models::Preferences;
 using TestSupport::FakeHttpServer;
@@ -44,16 +45,17 @@ class tst_FeedTicker : public QObject {
         p->FeedChangeDelay = delay;
         p->OnlineFeedRefreshInterval = interval;
         p->CustomRSSFeedUrl = server->Url(QStringLiteral("/feed")).toString();
+        QFETCH_GLOBAL(int, style);
+        p->ClockStyle = static_cast<ClockStyle>(style);
+        p->ForegroundColor = QStringLiteral("Aquamarine");
         G::Prefs = p;
         return *p;
     }
-    std::unique_ptr<DigitalClockViewLed> createFace()
+    // The face of the current global row.
+    std::unique_ptr<ClockFaceBase> createFace()
     {
-        QQmlComponent c(engine.get());
-        c.setData("import Velmora\nDigitalClockViewLed {}", QUrl(QStringLiteral("qrc:/led.qml")));
-        auto* face = qobject_cast<DigitalClockViewLed*>(c.create());
-        if (!face) qWarning() << c.errors();
-        return std::unique_ptr<DigitalClockViewLed>(face);
+        QFETCH_GLOBAL(QString, face);
+        return TestSupport::CreateFace<ClockFaceBase>(*engine, face);
     }
     static FeedTicker* tickerOf(QQuickItem* face) { return FeedTicker::Of(face); }
     static bool fading(FeedTicker* t)
@@ -71,6 +73,14 @@ class tst_FeedTicker : public QObject {
     }
 
 private slots:
+    // Every rule runs on both main faces.
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("style");
+        QTest::newRow("LED") << QStringLiteral("DigitalClockViewLed") << int(ClockStyle::Style1);
+        QTest::newRow("analog") << QStringLiteral("AnalogMainClock") << int(ClockStyle::Style3);
+    }
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -110,7 +120,9 @@ private slots:
         QVERIFY(!shown(t, "FacebookGrid"));
         QCOMPARE(server->Requests().size(), 1);
         // The face's colour reaches the feed line.
-        QCOMPARE(t->findChild<QObject*>(QStringLiteral("TbRSSFeedDate"))->property("color").value<QColor>(), face->ForegroundColor());
+        const QColor foreground = face->property("foregroundColor").value<QColor>();
+        QCOMPARE(foreground, QColor(0x7f, 0xff, 0xd4));
+        QCOMPARE(t->findChild<QObject*>(QStringLiteral("TbRSSFeedDate"))->property("color").value<QColor>(), foreground);
     }
 
     void showFeedsOffCollapsesAndLoadsNothing()

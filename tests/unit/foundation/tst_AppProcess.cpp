@@ -98,6 +98,22 @@ bool requestWindowClose(const QByteArray& display, const QByteArray& title)
 }
 #endif
 
+// The default preferences with a home location, so that the start does not wait for its dialog.
+AlarmOps::Models::Preferences homePreferences()
+{
+    auto p = PreferenceOps::CreateDefaultPreferences();
+    p.HomeCity = QStringLiteral("LISBON");
+    p.HomeCountryCode = QStringLiteral("PT");
+    p.HomeTimeZoneId = QStringLiteral("Europe/Lisbon");
+    return p;
+}
+
+void storeHomePreferences()
+{
+    PreferenceOps::SavePreferences(homePreferences());
+    LocalSettings::CloseForTesting();
+}
+
 } // namespace
 
 class TestAppProcess : public QObject {
@@ -105,7 +121,9 @@ class TestAppProcess : public QObject {
 
     QString binary() const { return qEnvironmentVariable("VELMORA_BINARY"); }
 
-    void startApp(QProcess& p, const QString& dataDir)
+    // With waitForStart the page's first start has run to its end (a home location is stored);
+    // without, the app has only set up its folders and signal handler.
+    void startApp(QProcess& p, const QString& dataDir, bool waitForStart = true)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VELMORA_DATA_DIR", dataDir);
@@ -119,6 +137,7 @@ class TestAppProcess : public QObject {
         // The folders exist once the cold-start step ran; the signal handler is in place before it.
         const QString local = dataDir + "/LocalState/";
         QTRY_VERIFY_WITH_TIMEOUT(QDir(local + "Alarms").exists() && QDir(local + "Themes").exists(), 60000);
+        if (!waitForStart) return;
         // The page's loaded handler runs from the event loop and counts the start.
         QTRY_VERIFY_WITH_TIMEOUT((LocalSettings::CloseForTesting(), LocalSettings::Current().HasKey("PopupCount")), 60000);
     }
@@ -153,6 +172,7 @@ private slots:
     {
         QFETCH(int, sig);
         DataRoot root;
+        storeHomePreferences();
         QProcess p;
         startApp(p, root.Path());
         endApp(p, sig);
@@ -160,8 +180,8 @@ private slots:
         const auto prefs = root.Lookup(AlarmOps::Models::C::LocalPreferencesStorageKey);
         QVERIFY(prefs.has_value());
         QCOMPARE(prefs->GetType(), PropertyValue::Type::Composite);
-        QCOMPARE(prefs->GetComposite().Keys(), kTableKeys.mid(0, 44));
-        QCOMPARE(PreferenceOps::MapCompositeValueToPreferences(prefs->GetComposite()), PreferenceOps::CreateDefaultPreferences());
+        QCOMPARE(prefs->GetComposite().Keys(), kTableKeys);
+        QCOMPARE(PreferenceOps::MapCompositeValueToPreferences(prefs->GetComposite()), homePreferences());
         QVERIFY(QDir(root.Path() + "/LocalState/Alarms").exists());
         QVERIFY(QDir(root.Path() + "/LocalState/Themes").exists());
     }
@@ -189,6 +209,7 @@ private slots:
         QVERIFY2(!display.isEmpty(), "no X server could be started");
 
         DataRoot root;
+        storeHomePreferences();
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VELMORA_DATA_DIR", root.Path());
@@ -212,7 +233,7 @@ private slots:
 
         const auto prefs = root.Lookup("LocalPrefs");
         QVERIFY(prefs.has_value());
-        QCOMPARE(prefs->GetComposite().Keys(), kTableKeys.mid(0, 44));
+        QCOMPARE(prefs->GetComposite().Keys(), kTableKeys);
         QVERIFY(QDir(root.Path() + "/LocalState/Alarms").exists());
         QVERIFY(QDir(root.Path() + "/LocalState/Themes").exists());
         const auto popupCount = root.Lookup("PopupCount");
@@ -233,7 +254,8 @@ private slots:
         QDir().mkpath(root.Path() + "/LocalState/Alarms");   // one folder already there, the other missing
 
         QProcess p;
-        startApp(p, root.Path());
+        // The defaults have no home location: the start stops at its question.
+        startApp(p, root.Path(), false);
         // The defaults are stored at start, before anything else is saved.
         QTRY_VERIFY_WITH_TIMEOUT(root.Lookup("LocalPrefs") && root.Lookup("LocalPrefs")->GetComposite().HasKey("Theme"), 30000);
         endApp(p, SIGTERM);

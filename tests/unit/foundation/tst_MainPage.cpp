@@ -105,6 +105,10 @@ struct Page {
 void resetShared()
 {
     G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(PreferenceOps::CreateDefaultPreferences());
+    // A home location is set, so the start does not wait for its dialog.
+    G::Prefs->HomeCity = QStringLiteral("LISBON");
+    G::Prefs->HomeCountryCode = QStringLiteral("PT");
+    G::Prefs->HomeTimeZoneId = QStringLiteral("Europe/Lisbon");
     G::IsInSleepMode = false;
     G::HomeCountryCode.clear();
     App::ClockStarted = false;
