@@ -38,7 +38,7 @@ public:
         DialogQueue::SetAutoAnswerForTesting([this](const DialogRequest& r) {
             messages << r.Title();
             contents << r.Content();
-            return 0;
+            return answerYes && r.Commands().size() == 2 ? 1 : 0;   // yes is the second command
         });
         engine.addImportPath(QStringLiteral("qrc:/"));
         window.resize(size);
@@ -78,7 +78,21 @@ public:
     std::unique_ptr<QQuickItem> host;
     // Titles and contents of the message dialogs shown, in order.
     QStringList messages, contents;
+    // Questions (two commands) are answered yes while this is set, else no.
+    bool answerYes = false;
 };
+
+// Runs a view command that opens its name dialog, types `text` and saves (or cancels).
+template <typename View>
+void EnterName(View* view, void (View::*command)(), const QString& text, bool save = true)
+{
+    (view->*command)();
+    QTRY_VERIFY(view->NameDialog() && view->NameDialog()->IsOpen());
+    auto* d = view->NameDialog();
+    d->template findChild<QObject*>(QStringLiteral("TxtName"))->setProperty("text", text);
+    QMetaObject::invokeMethod(d->template findChild<QObject*>(save ? QStringLiteral("BtnSave") : QStringLiteral("BtnCancel")),
+                              "clicked");
+}
 
 inline QString res(const char* key) { return G::ResLoader().GetString(QLatin1String(key)); }
 

@@ -16,16 +16,9 @@ class TestThemeManager : public QObject {
     Q_OBJECT
     std::unique_ptr<AlarmViewsTest::World> world;
     ManageThemes* view = nullptr;
-    QStringList titles, contents;   // of the message dialogs shown
-    bool answerYes = false;
 
     void load()
     {
-        DialogQueue::SetAutoAnswerForTesting([this](const DialogRequest& r) {
-            titles << r.Title();
-            contents << r.Content();
-            return answerYes && r.Commands().size() == 2 ? 1 : 0;   // yes is the second command
-        });
         view = world->load<ManageThemes>("qrc:/Velmora/Views/SubViews/ManageThemes.qml");
         QVERIFY(view);
         QTRY_VERIFY(view->ViewModel());
@@ -41,14 +34,9 @@ class TestThemeManager : public QObject {
         for (const QVariant& row : view->ImageRows()) out << row.toMap().value("fileName").toString();
         return out;
     }
-    // Runs a command that opens the name dialog, types `text` and saves (or cancels).
     void nameDialog(void (ManageThemes::*command)(), const QString& text, bool save = true)
     {
-        (view->*command)();
-        QTRY_VERIFY(view->NameDialog() && view->NameDialog()->IsOpen());
-        auto* d = view->NameDialog();
-        d->findChild<QObject*>("TxtName")->setProperty("text", text);
-        AlarmViewsTest::click(d, save ? "BtnSave" : "BtnCancel");
+        AlarmViewsTest::EnterName(view, command, text, save);
         QTRY_VERIFY(view->IsIdle());
     }
 
@@ -57,9 +45,9 @@ private slots:
     {
         world = std::make_unique<AlarmViewsTest::World>(QDateTime(QDate(2026, 5, 4), QTime(9, 0)), QSize(1000, 700));
         world->window.show();
-        titles.clear();
-        contents.clear();
-        answerYes = false;
+        world->messages.clear();
+        world->contents.clear();
+        world->answerYes = false;
     }
     void cleanup()
     {
@@ -130,9 +118,9 @@ private slots:
             QVERIFY(ThemeOps::ThemeExists(name));
             QCOMPARE(view->SelectedTheme(), name);
             QVERIFY(view->ImageRows().isEmpty());
-            QCOMPARE(titles, QStringList{res("MsgAddImagesTitle")});
+            QCOMPARE(world->messages, QStringList{res("MsgAddImagesTitle")});
         } else {
-            QCOMPARE(titles, QStringList{res(qPrintable(titleKey))});
+            QCOMPARE(world->messages, QStringList{res(qPrintable(titleKey))});
             QCOMPARE(ThemeOps::GetAllThemes(), before);
         }
         QCOMPARE(*ThemeOps::GetThemeImageNames("Beach"), QStringList{"sand.png"});
@@ -144,7 +132,7 @@ private slots:
         const QStringList before = ThemeOps::GetAllThemes();
         nameDialog(&ManageThemes::NewTheme_OnClick, "Mountains", false);
         QCOMPARE(ThemeOps::GetAllThemes(), before);
-        QVERIFY(titles.isEmpty());
+        QVERIFY(world->messages.isEmpty());
     }
 
     // Renaming keeps the pictures; renaming onto another theme (or to its own name) is refused.
@@ -155,12 +143,12 @@ private slots:
         load();
         select("Hills");
         nameDialog(&ManageThemes::BtnEditTheme_Click, "beach");
-        QCOMPARE(titles, QStringList{res("MsgThemeExistsTitle")});
+        QCOMPARE(world->messages, QStringList{res("MsgThemeExistsTitle")});
         nameDialog(&ManageThemes::BtnEditTheme_Click, "Hills");
-        QCOMPARE(titles.last(), res("MsgThemeExistsTitle"));
+        QCOMPARE(world->messages.last(), res("MsgThemeExistsTitle"));
         QCOMPARE(*ThemeOps::GetThemeImageNames("Beach"), QStringList{"sand.png"});
         nameDialog(&ManageThemes::BtnEditTheme_Click, "Green hills");
-        QCOMPARE(titles.size(), 2);
+        QCOMPARE(world->messages.size(), 2);
         QVERIFY(!ThemeOps::ThemeExists("Hills"));
         QCOMPARE(*ThemeOps::GetThemeImageNames("Green hills"), QStringList{"grass.png"});
         QCOMPARE(view->SelectedTheme(), QString("Green hills"));
@@ -189,7 +177,7 @@ private slots:
                                              &ManageThemes::BtnAddImage_Click, &ManageThemes::BtnDeleteImage_Click};
         (view->*commands[command])();
         QTRY_VERIFY(view->IsIdle());
-        QCOMPARE(contents, QStringList{res(qPrintable(contentKey))});
+        QCOMPARE(world->contents, QStringList{res(qPrintable(contentKey))});
         QVERIFY(!view->NameDialog());
         QCOMPARE(picker.Calls(), 0);
         QCOMPARE(*ThemeOps::GetThemeImageNames("Cities"), pictures);
@@ -215,7 +203,7 @@ private slots:
         QCOMPARE(picker.LastFileTypes(), (QStringList{".jpg", ".jpeg", ".png", ".gif"}));
         QCOMPARE(imageNames(), (QStringList{"a.jpg", "b.png"}));
         QCOMPARE(QImage(theme + "/a.jpg").size(), QSize(10, 10));   // the theme's own a.jpg stays
-        QVERIFY(titles.isEmpty());
+        QVERIFY(world->messages.isEmpty());
     }
 
     void deletePictures()
@@ -243,9 +231,9 @@ private slots:
         select("Trip");
         view->BtnDeleteTheme_Click();
         QTRY_VERIFY(view->IsIdle());
-        QCOMPARE(titles, QStringList{res("MsgConfirmDeleteTitle")});
+        QCOMPARE(world->messages, QStringList{res("MsgConfirmDeleteTitle")});
         QVERIFY(ThemeOps::ThemeExists("Trip"));
-        answerYes = true;
+        world->answerYes = true;
         view->BtnDeleteTheme_Click();
         QTRY_VERIFY(view->IsIdle());
         QVERIFY(!ThemeOps::ThemeExists("Trip"));
@@ -259,7 +247,7 @@ private slots:
         QTemporaryDir src;
         QVERIFY(writePicture(src.filePath("p.png")));
         load();
-        answerYes = true;
+        world->answerYes = true;
         Platform::ScopedFileOpenPickerDouble picker(src.filePath("p.png"));
         nameDialog(&ManageThemes::NewTheme_OnClick, "Trip");
         QCOMPARE(picker.Calls(), 1);

@@ -23,30 +23,18 @@ class TestPlayerView : public QObject {
     std::unique_ptr<AlarmViewsTest::World> world;
     std::unique_ptr<TestSupport::FakeMediaElement> element;
     MediaPlayer* view = nullptr;
-    QStringList titles, contents;   // of the message dialogs shown
-    bool answerYes = false;
 
     void load()
     {
-        DialogQueue::SetAutoAnswerForTesting([this](const DialogRequest& r) {
-            titles << r.Title();
-            contents << r.Content();
-            return answerYes && r.Commands().size() == 2 ? 1 : 0;   // yes is the second command
-        });
         view = world->load<MediaPlayer>("qrc:/Velmora/Views/SubViews/MediaPlayer.qml");
         QVERIFY(view);
         element = std::make_unique<TestSupport::FakeMediaElement>();
         view->SetMediaElementForTesting(element.get());
         TestSupport::Await(view->InitializePlayer());
     }
-    // Runs a command that opens the name dialog, types the text and saves (or cancels).
     void nameDialog(void (MediaPlayer::*command)(), const QString& text, bool save = true)
     {
-        (view->*command)();
-        QTRY_VERIFY(view->NameDialog() && view->NameDialog()->IsOpen());
-        auto* d = view->NameDialog();
-        d->findChild<QObject*>("TxtName")->setProperty("text", text);
-        click(d, save ? "BtnSave" : "BtnCancel");
+        AlarmViewsTest::EnterName(view, command, text, save);
     }
     void answerAddStations(const QString& button)
     {
@@ -119,9 +107,9 @@ private slots:
     {
         world = std::make_unique<AlarmViewsTest::World>(QDateTime(QDate(2026, 5, 4), QTime(9, 0)), QSize(1000, 700));
         world->window.show();
-        titles.clear();
-        contents.clear();
-        answerYes = false;
+        world->messages.clear();
+        world->contents.clear();
+        world->answerYes = false;
     }
     void cleanup()
     {
@@ -161,10 +149,10 @@ private slots:
             QVERIFY(radioNames().contains(name));
             QCOMPARE(view->SelectedRadioPlaylist()->PlaylistName, name);
             QVERIFY(view->ShownStations().isEmpty());
-            QVERIFY(titles.isEmpty());
+            QVERIFY(world->messages.isEmpty());
         } else {
             idle();
-            QCOMPARE(titles, QStringList{res(qPrintable(titleKey))});
+            QCOMPARE(world->messages, QStringList{res(qPrintable(titleKey))});
             QCOMPARE(radioNames(), before);
             QVERIFY(!view->AddStationsDialog());
         }
@@ -181,7 +169,7 @@ private slots:
         nameDialog(&MediaPlayer::EditRadioPlaylist_OnClick, "Night", false);
         idle();
         QCOMPARE(radioNames(), before);
-        QVERIFY(titles.isEmpty());
+        QVERIFY(world->messages.isEmpty());
         QVERIFY(!view->AddStationsDialog());
     }
 
@@ -193,10 +181,10 @@ private slots:
         selectRadio("Evening");
         nameDialog(&MediaPlayer::EditRadioPlaylist_OnClick, "Evening");   // unchanged name
         idle();
-        QCOMPARE(titles, QStringList{res("MsgPlaylistExistsTitle")});
+        QCOMPARE(world->messages, QStringList{res("MsgPlaylistExistsTitle")});
         nameDialog(&MediaPlayer::EditRadioPlaylist_OnClick, "Morning");
         idle();
-        QCOMPARE(titles.size(), 2);
+        QCOMPARE(world->messages.size(), 2);
         // The dialog shows the current name.
         view->EditRadioPlaylist_OnClick();
         QTRY_VERIFY(view->NameDialog() && view->NameDialog()->IsOpen());
@@ -204,7 +192,7 @@ private slots:
         view->NameDialog()->findChild<QObject*>("TxtName")->setProperty("text", "Late evening");
         click(view->NameDialog(), "BtnSave");
         idle();
-        QCOMPARE(titles.size(), 2);
+        QCOMPARE(world->messages.size(), 2);
         QVERIFY(radioNames().contains("Late evening"));
         QVERIFY(!radioNames().contains("Evening"));
         QCOMPARE(view->SelectedRadioPlaylist()->PlaylistName, QString("Late evening"));
@@ -235,7 +223,7 @@ private slots:
                                              &MediaPlayer::DeleteStationsFromPlaylist_OnClick};
         (view->*commands[command])();
         idle();
-        QCOMPARE(contents, QStringList{res(qPrintable(contentKey))});
+        QCOMPARE(world->contents, QStringList{res(qPrintable(contentKey))});
         QVERIFY(!view->NameDialog() && !view->BuiltInStationsDialog() && !view->StationDialog());
         QCOMPARE(picker.Calls(), 0);
         QCOMPARE(RadioOps::GetAllStationsPlaylist().RadioStations->size(), stations);
@@ -249,7 +237,7 @@ private slots:
         selectRadio("Evening");
         view->DeleteRadioPlaylist_OnClick();
         idle();
-        QVERIFY(titles.isEmpty());   // no confirmation
+        QVERIFY(world->messages.isEmpty());   // no confirmation
         QCOMPARE(radioNames(), QStringList{RadioOps::AllStationsPlaylistName});
         QCOMPARE(view->RadioPlaylistIndex(), 0);
     }
@@ -324,8 +312,8 @@ private slots:
         view->AddStationFromPlaylistFile_OnClick();
         if (!expected) {
             idle();
-            QCOMPARE(titles, QStringList{res("MsgInvalidFileTitle")});
-            QCOMPARE(contents, QStringList{res("MsgInvalidPLSFileContent")});
+            QCOMPARE(world->messages, QStringList{res("MsgInvalidFileTitle")});
+            QCOMPARE(world->contents, QStringList{res("MsgInvalidPLSFileContent")});
             QVERIFY(!view->StationDialog());
             QVERIFY(view->ShownStations().isEmpty());
             return;
@@ -356,7 +344,7 @@ private slots:
         view->AddStationFromPlaylistFile_OnClick();
         idle();
         QVERIFY(!view->StationDialog());
-        QVERIFY(titles.isEmpty());
+        QVERIFY(world->messages.isEmpty());
     }
 
     void editStation()
@@ -392,7 +380,7 @@ private slots:
         view->EditRadioStation_OnClick();
         idle();
         QVERIFY(!view->StationDialog());
-        QVERIFY(titles.isEmpty());
+        QVERIFY(world->messages.isEmpty());
     }
 
     // The selected stations go without a question; a removed custom station is deleted.
@@ -410,7 +398,7 @@ private slots:
         QVERIFY(view->StationRows()[one].toMap().value("selected").toBool());
         view->DeleteStationsFromPlaylist_OnClick();
         idle();
-        QVERIFY(titles.isEmpty());
+        QVERIFY(world->messages.isEmpty());
         QCOMPARE(shownStationNames(), QStringList{"two"});
         QVERIFY(!RadioOps::GetCustomStation(oneId));
         QVERIFY(view->SelectedStations().isEmpty());
@@ -446,10 +434,10 @@ private slots:
             QVERIFY(musicNames().contains(name));
             QCOMPARE(musicNames().size(), before.size() + 1);
             QCOMPARE(view->SelectedMusicPlaylist()->PlaylistName, name);
-            QCOMPARE(titles, QStringList{res("MsgAddTracksTitle")});   // answered No
+            QCOMPARE(world->messages, QStringList{res("MsgAddTracksTitle")});   // answered No
             QVERIFY(view->ShownTracks().isEmpty());
         } else {
-            QCOMPARE(titles, QStringList{res(qPrintable(titleKey))});
+            QCOMPARE(world->messages, QStringList{res(qPrintable(titleKey))});
             QCOMPARE(musicNames(), before);
         }
     }
@@ -460,13 +448,13 @@ private slots:
         nameDialog(&MediaPlayer::NewMusicPlaylist_OnClick, "Road trip", false);
         idle();
         QVERIFY(musicNames().isEmpty());
-        QVERIFY(titles.isEmpty());
+        QVERIFY(world->messages.isEmpty());
     }
 
     // Yes to the question opens the picker of music files; the chosen files become tracks.
     void newMusicPlaylistWithTracks()
     {
-        answerYes = true;
+        world->answerYes = true;
         load();
         Platform::ScopedFileOpenPickerDouble picker;
         picker.SetAnswers({audio("b.mp3"), audio("a.FLAC")});
@@ -492,14 +480,14 @@ private slots:
         idle();
         nameDialog(&MediaPlayer::EditMusicPlaylist_OnClick, "morning");
         idle();
-        QCOMPARE(titles, (QStringList{res("MsgPlaylistExistsTitle"), res("MsgPlaylistExistsTitle")}));
+        QCOMPARE(world->messages, (QStringList{res("MsgPlaylistExistsTitle"), res("MsgPlaylistExistsTitle")}));
         nameDialog(&MediaPlayer::EditMusicPlaylist_OnClick, "Late evening", false);
         idle();
         QCOMPARE(musicNames().size(), 2);
         QVERIFY(musicNames().contains("Evening"));
         nameDialog(&MediaPlayer::EditMusicPlaylist_OnClick, "Late evening");
         idle();
-        QCOMPARE(titles.size(), 2);
+        QCOMPARE(world->messages.size(), 2);
         QVERIFY(musicNames().contains("Late evening"));
         QVERIFY(!musicNames().contains("Evening"));
         QCOMPARE(view->SelectedMusicPlaylist()->PlaylistName, QString("Late evening"));
@@ -517,7 +505,7 @@ private slots:
         QCOMPARE(view->ShownTracks().size(), 1);
         view->DeleteMusicPlaylist_OnClick();
         idle();
-        QVERIFY(titles.isEmpty());
+        QVERIFY(world->messages.isEmpty());
         QVERIFY(musicNames().isEmpty());
         QVERIFY(view->ShownTracks().isEmpty());
         QVERIFY(view->TrackRows().isEmpty());
