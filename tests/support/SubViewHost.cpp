@@ -68,4 +68,14 @@ bool SubViewHost::Settled(MainPage::SubViewType type) const
         10000);
 }
 
+void HideRealAlarmAndSettingsViews()
+{
+    MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::ManageAlarms"), MainPage::SubViewType::Alarms,
+                              QUrl(QStringLiteral("qrc:/none/ManageAlarms.qml")));
+    MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::ManageCalendar"), MainPage::SubViewType::Calendar,
+                              QUrl(QStringLiteral("qrc:/none/ManageCalendar.qml")));
+    MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::AppSettings"), MainPage::SubViewType::Settings,
+                              QUrl(QStringLiteral("qrc:/none/AppSettings.qml")));
+}
+
 } // namespace TestSupport

@@ -40,4 +40,8 @@ private:
     MainPage* m_page = nullptr;
 };
 
+// The real alarms, calendar and settings views step aside (their class names point at markup
+// that does not exist), so a test's own views of those kinds are the ones shown.
+void HideRealAlarmAndSettingsViews();
+
 } // namespace TestSupport

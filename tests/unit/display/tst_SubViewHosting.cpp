@@ -92,13 +92,7 @@ private slots:
         MainPage::RegisterSubView(QStringLiteral("FakeSettingsView"), MainPage::SubViewType::Settings, writeView("FakeSettingsView"));
         MainPage::RegisterSubView(QStringLiteral("FakeCalendarView"), MainPage::SubViewType::Calendar, writeView("FakeCalendarView"));
         MainPage::RegisterSubView(QStringLiteral("FakeAlarmsView"), MainPage::SubViewType::Alarms, writeView("FakeAlarmsView"));
-        // The real alarm views step aside for the fakes (no markup at these paths).
-        MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::ManageAlarms"), MainPage::SubViewType::Alarms,
-                                  QUrl(QStringLiteral("qrc:/none/ManageAlarms.qml")));
-        MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::ManageCalendar"), MainPage::SubViewType::Calendar,
-                                  QUrl(QStringLiteral("qrc:/none/ManageCalendar.qml")));
-        MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::AppSettings"), MainPage::SubViewType::Settings,
-                                  QUrl(QStringLiteral("qrc:/none/AppSettings.qml")));
+        TestSupport::HideRealAlarmAndSettingsViews();
         // A view kind with no markup: the world clocks take that part here.
         MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::WorldClocks"), MainPage::SubViewType::WorldClocks,
                                   QUrl(QStringLiteral("qrc:/none/WorldClocks.qml")));

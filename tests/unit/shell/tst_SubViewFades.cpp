@@ -95,13 +95,7 @@ private slots:
         MainPage::RegisterSubView(QStringLiteral("FadeSettingsView"), MainPage::SubViewType::Settings, writeView("FadeSettingsView"));
         MainPage::RegisterSubView(QStringLiteral("FadeCalendarView"), MainPage::SubViewType::Calendar, writeView("FadeCalendarView"));
         MainPage::RegisterSubView(QStringLiteral("FadeAlarmsView"), MainPage::SubViewType::Alarms, writeView("FadeAlarmsView"));
-        // The real alarm views step aside for these (no markup at these paths).
-        MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::ManageAlarms"), MainPage::SubViewType::Alarms,
-                                  QUrl(QStringLiteral("qrc:/none/ManageAlarms.qml")));
-        MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::ManageCalendar"), MainPage::SubViewType::Calendar,
-                                  QUrl(QStringLiteral("qrc:/none/ManageCalendar.qml")));
-        MainPage::RegisterSubView(QStringLiteral("Velmora::Views::SubViews::AppSettings"), MainPage::SubViewType::Settings,
-                                  QUrl(QStringLiteral("qrc:/none/AppSettings.qml")));
+        TestSupport::HideRealAlarmAndSettingsViews();
     }
 
     void init()
