@@ -61,6 +61,9 @@ metainfo)   # metainfo PREFIX VERSION: no errors, no warnings (missing screensho
   [ -z "$bad" ] || fail "metainfo issues: $bad"
   grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\"" "$file" || fail "no release $version with a date"
   grep -q '<launchable type="desktop-id">org.velmora.Velmora.desktop</launchable>' "$file" || fail "no launchable desktop id"
+  grep -q '<metadata_license>CC0-1.0</metadata_license>' "$file" || fail "no metadata_license CC0-1.0"
+  grep -q '<project_license>GPL-3.0-or-later</project_license>' "$file" || fail "no project_license GPL-3.0-or-later"
+  appstreamcli check-license GPL-3.0-or-later | grep -qx "Free and Open Source: yes" || fail "appstreamcli does not know GPL-3.0-or-later as a free licence"
   for b in velmora velmora-agent; do grep -q "<binary>$b</binary>" "$file" || fail "does not provide $b"; done
   ;;
 
@@ -162,6 +165,8 @@ deb-contents)   # deb-contents OUT_DIR VERSION BUILD_DIR SOURCE_DIR
            /usr/share/dbus-1/services/org.velmora.Agent1.service \
            /usr/share/dbus-1/services/org.velmora.Velmora.service \
            /etc/xdg/autostart/velmora-agent.desktop \
+           /usr/share/doc/velmora/copyright /usr/share/doc/velmora/changelog.gz \
+           /usr/share/man/man1/velmora-ringer.1.gz \
            /usr/share/velmora/Assets/; do
     echo "$files" | grep -qx -- "$f" || fail "$f missing from the package"
   done
@@ -190,6 +195,64 @@ deb-contents)   # deb-contents OUT_DIR VERSION BUILD_DIR SOURCE_DIR
     done
     echo "clean: $(basename "$b")"
   done
+  ;;
+
+licence)   # licence SOURCE_DIR: LICENSE is the GNU GPL version 3; the README and metainfo say so
+  source="$1"
+  file="$source/LICENSE"
+  [ -f "$file" ] || fail "no LICENSE"
+  if [ -f /usr/share/common-licenses/GPL-3 ]; then
+    cmp -s "$file" /usr/share/common-licenses/GPL-3 || fail "LICENSE differs from /usr/share/common-licenses/GPL-3"
+  else
+    for line in "GNU GENERAL PUBLIC LICENSE" "Version 3, 29 June 2007" "TERMS AND CONDITIONS" \
+                "END OF TERMS AND CONDITIONS" "How to Apply These Terms to Your New Programs"; do
+      grep -qF "$line" "$file" || fail "LICENSE lacks \"$line\""
+    done
+  fi
+  grep -q "GNU General Public License.*version 3 or later" "$source/README.md" || fail "README.md has no licence line"
+  grep -q '<project_license>GPL-3.0-or-later</project_license>' "$source/packaging/org.velmora.Velmora.metainfo.xml.in" \
+    || fail "the metainfo's project_license is not GPL-3.0-or-later"
+  echo "LICENSE: GNU GPL version 3"
+  ;;
+
+copyright)   # copyright DEB_DIR VERSION SOURCE_DIR: the package's DEP-5 copyright file names every asset
+  need dpkg-deb python3
+  out="$1"; version="$2"; source="$3"
+  deb="$(ls "$out"/velmora_"$version"_*.deb 2>/dev/null | head -n1)"
+  [ -n "$deb" ] || fail "no velmora_${version}_<arch>.deb in $out"
+  work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
+  dpkg-deb -x "$deb" "$work"
+  file="$work/usr/share/doc/velmora/copyright"
+  [ -f "$file" ] || fail "/usr/share/doc/velmora/copyright missing from the package"
+  # The package's assets, as paths of the source tree.
+  mapfile -t assets < <(cd "$work/usr/share/velmora" && find Assets/Themes Assets/Fonts -type f | sort)
+  [ "${#assets[@]}" -gt 0 ] || fail "no theme pictures or fonts in the package"
+  python3 "$(dirname "$0")/dep5.py" "$file" "$source" "${assets[@]}" || fail "the copyright file is incomplete"
+  changelog="$work/usr/share/doc/velmora/changelog.gz"
+  [ "$(zcat "$changelog" | head -n1 | sed -n 's/^velmora (\([^)]*\)).*/\1/p')" = "$version" ] \
+    || fail "the changelog's first entry is not version $version"
+  # gzip -n: no file name or time stamp in the header (bytes 4-9 are flags and time).
+  [ "$(od -An -tx1 -j3 -N5 "$changelog" | tr -d ' ')" = "0000000000" ] || fail "changelog.gz keeps a name or time stamp"
+  ;;
+
+lintian)   # lintian DEB_DIR VERSION: no errors
+  need lintian
+  out="$1"; version="$2"
+  deb="$(ls "$out"/velmora_"$version"_*.deb 2>/dev/null | head -n1)"
+  [ -n "$deb" ] || fail "no velmora_${version}_<arch>.deb in $out"
+  report="$(lintian --no-cfg --fail-on none --display-info "$deb" 2>&1)" || fail "lintian did not run: $report"
+  echo "$report"
+  errors="$(echo "$report" | grep '^E: ' || true)"
+  [ -z "$errors" ] || fail "lintian errors: $errors"
+  ;;
+
+qml-modules)   # qml-modules SOURCE_DIR QMLIMPORTSCANNER QML_DIR DEB_DIR VERSION
+  need dpkg dpkg-deb python3
+  source="$1"; scanner="$2"; qmldir="$3"; out="$4"; version="$5"
+  [ -x "$scanner" ] || { echo "SKIP: no qmlimportscanner"; exit 77; }
+  deb="$(ls "$out"/velmora_"$version"_*.deb 2>/dev/null | head -n1)"
+  [ -n "$deb" ] || fail "no velmora_${version}_<arch>.deb in $out"
+  python3 "$(dirname "$0")/qml-modules.py" "$source" "$scanner" "$qmldir" "$deb" || fail "QML modules without a listed package"
   ;;
 
 *) fail "unknown check $check" ;;
