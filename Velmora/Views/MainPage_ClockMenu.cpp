@@ -108,6 +108,15 @@ QCoro::Task<> MainPage::InitializeSplitViewMenu()
     UpdateFullScreenButtonContent();
     if (!G::Prefs) co_return;
     auto& s = clockMenu();
+    // A movement still waiting for its debounce is stored first, so the sliders show it instead
+    // of the old value (which the pending store would then read back and keep).
+    for (bool brightness : {true, false}) {
+        auto& d = brightness ? s.brightness : s.size;
+        if (d.timer && d.timer->IsEnabled() && !d.sleep) {
+            d.timer->Stop();
+            storeDebounced(brightness, false);
+        }
+    }
     // The values are set before the handlers listen, so setting them stores nothing.
     s.menuSlidersSubscribed = false;
     if (QObject* slider = Element(QStringLiteral("ClockBrightnessSlider"))) slider->setProperty("value", G::Prefs->ClockBrightness);

@@ -45,13 +45,14 @@ AnalogMainClockBase {
                 spacing: Math.round(root.height * 0.025)
                 opacity: root.foregroundOpacity
 
-                // The dial: a square as wide as the column allows, within the height left over.
+                // The dial: a square as wide as the column allows, within the clock size's share
+                // of the height left over (so the size grows it on a wide window too).
                 Item {
                     id: clockviewbox
                     objectName: "ClockViewBox"
                     readonly property real reserved: (tbfulldate.visible ? tbfulldate.height + mainclockgrid.spacing : 0)
                                                      + feedtickerhost.height + mainclockgrid.spacing
-                    width: Math.round(Math.max(0, Math.min(parent.width, root.height * visualstategroup.dialShare - reserved)))
+                    width: Math.round(Math.max(0, Math.min(parent.width, (root.height * visualstategroup.dialShare - reserved) * root.centerColumnWidth)))
                     height: width
                     anchors.horizontalCenter: parent.horizontalCenter
 

@@ -34,7 +34,7 @@ AnalogSleepClockBase {
                         id: mainclockgrid
                         objectName: "MainClockGrid"
                         opacity: root.foregroundOpacity
-                        width: Math.round(Math.max(0, Math.min(parent.width, root.height * 0.86 - tbfulldate.height - nextalarm.height - 2 * column.spacing)))
+                        width: Math.round(Math.max(0, Math.min(parent.width, (root.height * 0.86 - tbfulldate.height - nextalarm.height - 2 * column.spacing) * root.centerColumnWidth)))
                         height: width
                         anchors.horizontalCenter: parent.horizontalCenter
                         Item { objectName: "ClockGrid"; anchors.fill: parent }

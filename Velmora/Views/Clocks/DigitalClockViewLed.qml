@@ -60,13 +60,14 @@ DigitalClockViewLedBase {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: Math.round(root.height * 0.03)
 
-                    // Scales the digits to the column's width (and keeps them inside the height).
+                    // Scales the digits to the column's width, within the clock size's share of
+                    // the height (so the size grows them on a wide window too).
                     Item {
                         id: clockviewbox
                         objectName: "ClockViewBox"
                         width: parent.width
                         readonly property real fit: Math.min(width / Math.max(1, clockpanel.implicitWidth),
-                                                             (root.height * (tbfulldate.visible ? 0.62 : 0.75) * (root.stacked ? 0.7 : 1.0)) / Math.max(1, clockpanel.implicitHeight))
+                                                             (root.height * (tbfulldate.visible ? 0.62 : 0.75) * (root.stacked ? 0.7 : 1.0)) * root.centerColumnWidth / Math.max(1, clockpanel.implicitHeight))
                         height: clockpanel.implicitHeight * fit
 
                         // The unlit segments, laid out like the lit digits below. They never change

@@ -31,9 +31,10 @@ SleepClockLedBase {
 
                     Item {
                         id: viewbox
+                        objectName: "ClockViewBox"
                         width: parent.width
                         readonly property real fit: Math.min(width / Math.max(1, digits.implicitWidth),
-                                                             root.height * 0.55 / Math.max(1, digits.implicitHeight))
+                                                             root.height * 0.55 * root.centerColumnWidth / Math.max(1, digits.implicitHeight))
                         height: digits.implicitHeight * fit
 
                         Row {

@@ -10,6 +10,7 @@
 #include "Platform/Clock.h"
 #include "TestSupport.h"
 #include "Velmora/Views/Clocks/AnalogMainClock.h"
+#include "Velmora/Views/Clocks/ClockFaceBase.h"
 #include "Velmora/Views/Clocks/DigitalClockViewLed.h"
 #include "Velmora/Views/Clocks/SleepClockLed.h"
 #include "Velmora/Views/MainPage.h"
@@ -149,6 +150,93 @@ private slots:
         p.clock->Advance(1000);
         QVERIFY(qAbs(stored(true, true) - 0.25) < 1e-9);
         QVERIFY(qAbs(stored(true, false) - 0.5) < 1e-9);
+    }
+
+    // The menu closed and opened again before the debounce delay ends: the last movement shows
+    // and is stored, and the store that was due does not bring the old value back.
+    void reopeningWithinTheDelayKeepsTheMovement_data()
+    {
+        QTest::addColumn<bool>("brightness");
+        QTest::newRow("brightness") << true;
+        QTest::newRow("size") << false;
+    }
+    void reopeningWithinTheDelayKeepsTheMovement()
+    {
+        QFETCH(bool, brightness);
+        Page p;
+        QVERIFY(p.page);
+        QTRY_VERIFY(p.page->GetClockView());
+        QObject* menu = el(p.page, "SplitViewMenu");
+        p.page->MainMenuBar_OnMenuButtonClicked();
+        QTRY_VERIFY(menu->property("visible").toBool());
+        QObject* slider = el(p.page, brightness ? "ClockBrightnessSlider" : "ClockSizeSlider");
+        const double before = stored(brightness, false), moved = 0.42;
+        QVERIFY(qAbs(slider->property("value").toDouble() - before) < 1e-9);
+        slider->setProperty("value", moved);
+        if (brightness)
+            p.page->ClockBrightnessSlider_OnValueChanged(moved);
+        else
+            p.page->ClockSizeSlider_ValueChanged(moved);
+        p.clock->Advance(800);
+        p.page->MainMenuBar_OnMenuButtonClicked();   // closes
+        QVERIFY(!menu->property("visible").toBool());
+        p.clock->Advance(400);
+        p.page->MainMenuBar_OnMenuButtonClicked();   // opens again, 1.2 s after the movement
+        QTRY_VERIFY(menu->property("visible").toBool());
+        QVERIFY(qAbs(slider->property("value").toDouble() - moved) < 1e-9);
+        QVERIFY(qAbs(stored(brightness, false) - moved) < 1e-9);
+        p.clock->Advance(3000);
+        QVERIFY(qAbs(slider->property("value").toDouble() - moved) < 1e-9);
+        QVERIFY(qAbs(stored(brightness, false) - moved) < 1e-9);
+        if (brightness)
+            QVERIFY(qAbs(item(p.page, "LayoutRootGrid")->opacity() - moved) < 1e-9);
+        else
+            QVERIFY(qAbs(dynamic_cast<ClockFaceBase*>(p.page->GetClockView())->CenterColumnWidth() - moved) < 1e-9);
+    }
+
+    // The size slider's values in ascending order give a growing clock on every window shape:
+    // the dial's side on the analog faces, the digits' height on the LED face.
+    void sizeSliderGrowsTheClock_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QSize>("window");
+        for (int style : {0, 1, 3}) {
+            for (const QSize& s : {QSize(360, 640), QSize(1280, 720), QSize(2560, 720)}) {
+                const QByteArray name = QByteArray(style == 0 ? "LED" : "analog ") + (style == 0 ? "" : QByteArray::number(style + 1))
+                                        + " " + QByteArray::number(s.width()) + "x" + QByteArray::number(s.height());
+                QTest::newRow(name.constData()) << style << s;
+            }
+        }
+    }
+    void sizeSliderGrowsTheClock()
+    {
+        QFETCH(int, style);
+        QFETCH(QSize, window);
+        Page p;
+        QVERIFY(p.page);
+        p.host->window.resize(window);
+        p.page->setSize(window);
+        G::Prefs->ClockStyle = static_cast<ClockStyle>(style);
+        p.page->LoadMainClock(true);
+        QTRY_VERIFY_WITH_TIMEOUT(style == 0 ? dynamic_cast<QObject*>(dynamic_cast<DigitalClockViewLed*>(p.page->GetClockView()))
+                                            : dynamic_cast<QObject*>(dynamic_cast<AnalogMainClock*>(p.page->GetClockView())), 5000);
+        auto* face = dynamic_cast<QQuickItem*>(p.page->GetClockView());
+        QTRY_COMPARE(face->size(), p.container()->size());
+        TestSupport::Await(p.page->InitializeSplitViewMenu());
+        QObject* slider = el(p.page, "ClockSizeSlider");
+        QQuickItem* box = item(face, "ClockViewBox");
+        QVERIFY(box);
+        QStringList table;
+        double last = 0;
+        for (double value : {0.2, 0.3, 0.5, 0.7, 0.9, 1.0}) {
+            slider->setProperty("value", value);
+            p.page->ClockSizeSlider_ValueChanged(value);
+            const double size = style == 0 ? box->height() : box->width();
+            table << QStringLiteral("%1: %2").arg(value).arg(size);
+            QVERIFY2(size > last, qPrintable(table.join(QStringLiteral(", "))));
+            last = size;
+        }
+        qInfo().noquote() << table.join(QStringLiteral(", "));
     }
 
     void applyClockStyle()

@@ -99,6 +99,45 @@ private slots:
         QVERIFY(!face->AmPmVisible());
     }
 
+    // The sleep size slider's values in ascending order give a growing clock on every window
+    // shape: the digits' height, the dial's side.
+    void sizeGrowsTheClock_data()
+    {
+        QTest::addColumn<bool>("led");
+        QTest::addColumn<QSize>("window");
+        for (bool led : {true, false})
+            for (const QSize& s : {QSize(360, 640), QSize(1280, 720), QSize(2560, 720)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3").arg(led ? "LED" : "analog").arg(s.width()).arg(s.height())))
+                    << led << s;
+    }
+    void sizeGrowsTheClock()
+    {
+        QFETCH(bool, led);
+        QFETCH(QSize, window);
+        TestSupport::TempDataDir data;
+        TestSupport::ScopedManualClock clock(QDateTime(QDate(2026, 3, 6), QTime(13, 7, 59)));
+        usePrefs();
+        std::unique_ptr<SleepClockBase> face;
+        if (led)
+            face = CreateFace<SleepClockLed>(*engine, QStringLiteral("SleepClockLed"));
+        else
+            face = CreateFace<AnalogSleepClock>(*engine, QStringLiteral("AnalogSleepClock"));
+        QVERIFY(face);
+        TestSupport::Await(face->InitializeClock());
+        face->setSize(window);
+        QQuickItem* box = item(face.get(), led ? "ClockViewBox" : "MainClockGrid");
+        QVERIFY(box);
+        QStringList table;
+        double last = 0;
+        for (double value : {0.2, 0.3, 0.5, 0.7, 0.9, 1.0}) {
+            face->SetClockSize(value);
+            const double size = led ? box->height() : box->width();
+            table << QStringLiteral("%1: %2").arg(value).arg(size);
+            QVERIFY2(size > last, qPrintable(table.join(QStringLiteral(", "))));
+            last = size;
+        }
+    }
+
     void nextAlarmLine()
     {
         TestSupport::TempDataDir data;
