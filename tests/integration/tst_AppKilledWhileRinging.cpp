@@ -124,6 +124,18 @@ private slots:
         QTest::qWait(2000);
         QCOMPARE(shown("Ringing when killed"), 1);
 
+        // The app started again leaves it to the notification: no second ringing, and the
+        // notification rings on.
+        QProcess again;
+        startApp(again, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(AgentClient::AppLeaseService), 30000);
+        QTest::qWait(3000);
+        QVERIFY(!ringsInTheApp("RK71"));
+        QCOMPARE(shown("Ringing when killed"), 1);
+        QVERIFY(!m_server.Closed.contains(m_server.Calls.last().Id));
+        QCOMPARE(ToastDeliveryStore::Active().size(), 1);
+        kill(again);
+
         // Dismissed from the notification: it ends there, once.
         m_server.Invoke(m_server.Calls.last().Id, "dismiss");
         QTRY_VERIFY_WITH_TIMEOUT(ToastDeliveryStore::Active().isEmpty(), 5000);
