@@ -476,8 +476,8 @@ qint64 AgentService::nextWakeUtcMs(qint64 nowUtcMs) const
             if (due.isValid()) next = std::min(next, due.toMSecsSinceEpoch());
         }
     });
-    // Not knowing what is due must not mean sleeping past it.
-    if (!read) next = std::min(next, nowUtcMs + kUnreadScheduleRetryMs);
+    // Not knowing what is due must not mean sleeping past it; a take-over that failed is tried again as soon.
+    if (!read || !m_ringingGone.isEmpty()) next = std::min(next, nowUtcMs + kUnreadScheduleRetryMs);
     return next;
 }
 
