@@ -2,6 +2,7 @@
 #include "Agent/NotificationText.h"
 #include "Agent/StatusNotifierItem.h"
 #include "AlarmCore/C.h"
+#include "AlarmCore/Toasts.h"
 #include "BgndNotifications/AlarmBackgroundTask.h"
 #include "BgndNotifications/Ops.h"
 #include "LiveTileBgndTask/TileUpdaterTask.h"
@@ -10,6 +11,7 @@
 #include "Platform/AppInfo.h"
 #include "Platform/BackgroundTask.h"
 #include "Platform/Log.h"
+#include "Platform/OccurrenceLedger.h"
 #include "Platform/ResourceLoader.h"
 #include "Platform/TileUpdater.h"
 
@@ -236,6 +238,10 @@ bool AgentService::Start()
     m_leaseWatcher.addWatchedService(QString::fromLatin1(Platform::AgentClient::AppLeaseService));
     connect(&m_leaseWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &AgentService::onLeaseOwnerChanged);
 
+    m_ringingWatcher.setConnection(bus);
+    m_ringingWatcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(&m_ringingWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &AgentService::onRingingProcessGone);
+
     watchClockChanges();
     watchTimeZone();
     queryCapabilities();
@@ -381,6 +387,59 @@ void AgentService::onLeaseOwnerChanged(const QString&, const QString&, const QSt
     Nudge();
 }
 
+void AgentService::watchRinging()
+{
+    QSet<QString> owners;
+    for (const Platform::OccurrenceLedger::Ringing& r : Platform::OccurrenceLedger::RingingNow()) owners.insert(r.RingingIn);
+    for (const QString& owner : owners) {
+        if (m_ringingGone.contains(owner) || m_ringingWatcher.watchedServices().contains(owner)) continue;
+        // Watched first, then asked: a process that went before the watch began is found gone too.
+        m_ringingWatcher.addWatchedService(owner);
+        QDBusMessage has = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                          QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+        has << owner;
+        auto* w = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(has), this);
+        connect(w, &QDBusPendingCallWatcher::finished, this, [this, owner](QDBusPendingCallWatcher* call) {
+            QDBusPendingReply<bool> r = *call;
+            call->deleteLater();
+            if (!r.isValid()) {
+                qCWarning(Platform::Log::Agent(), "cannot ask for %s: %s", qPrintable(owner), qPrintable(r.error().message()));
+                m_ringingWatcher.removeWatchedService(owner);   // asked again at the next check
+                return;
+            }
+            if (r.value()) m_ringingAlive.insert(owner);
+            else onRingingProcessGone(owner);
+        });
+    }
+    // Take-overs that failed (the store busy) are tried again.
+    for (const QString& owner : m_ringingGone.keys()) takeOverRinging(owner);
+}
+
+void AgentService::onRingingProcessGone(const QString& busName)
+{
+    if (m_ringingGone.contains(busName)) return;
+    // A process seen ringing that went away: all it rang is taken over. One found gone at the
+    // first look (the agent was not running when it went) only for what began within the late limit.
+    m_ringingGone.insert(busName, !m_ringingAlive.contains(busName));
+    m_ringingAlive.remove(busName);
+    m_ringingWatcher.removeWatchedService(busName);
+    takeOverRinging(busName);
+    rearm(m_clock.Now());
+}
+
+void AgentService::takeOverRinging(const QString& busName)
+{
+    const bool lateLimited = m_ringingGone.value(busName, true);
+    QList<Platform::ActiveToast> taken;
+    const bool done = guarded("take-over", [&] { taken = AlarmCore::TakeOverRinging(busName, m_clock.Now().toMSecsSinceEpoch(), lateLimited); });
+    if (!done) return;
+    m_ringingGone.remove(busName);
+    for (const Platform::ActiveToast& t : taken) {
+        qCInfo(Platform::Log::Agent(), "alarm %s was left ringing by %s: it rings here", qPrintable(t.Id), qPrintable(busName));
+        deliver(t);
+    }
+}
+
 void AgentService::check()
 {
     if (m_inCheck) return;
@@ -389,6 +448,7 @@ void AgentService::check()
     const QDateTime now = m_clock.Now();
     guarded("tasks", [&] { runDueTasks(now); });
     guarded("tile", [&] { presentTile(now); });
+    guarded("ringing", [&] { watchRinging(); });
     if (m_leaseKnown) guarded("toasts", [&] {
         // While the window is visible the app rings alarms itself; with all alarms disabled
         // nothing rings. Due alarm toasts are then dropped, not kept to ring late.
@@ -416,8 +476,8 @@ qint64 AgentService::nextWakeUtcMs(qint64 nowUtcMs) const
             if (due.isValid()) next = std::min(next, due.toMSecsSinceEpoch());
         }
     });
-    // Not knowing what is due must not mean sleeping past it.
-    if (!read) next = std::min(next, nowUtcMs + kUnreadScheduleRetryMs);
+    // Not knowing what is due must not mean sleeping past it; a take-over that failed is tried again as soon.
+    if (!read || !m_ringingGone.isEmpty()) next = std::min(next, nowUtcMs + kUnreadScheduleRetryMs);
     return next;
 }
 

@@ -6,6 +6,7 @@
 #include <QDBusContext>
 #include <QDBusServiceWatcher>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <memory>
 
@@ -63,6 +64,7 @@ private slots:
     void onSessionUnlock();
     void onPrepareForSleep(bool sleeping);
     void onTimeZoneChanged();
+    void onRingingProcessGone(const QString& busName);
 
 private:
     struct Active {
@@ -96,10 +98,18 @@ private:
     void startRinger(qint64 rowId, const QString& soundPath);
     static void stopRinger(Active& a);
     void queryCapabilities();
+    // Watches every process that the ledger says rings an occurrence in its window; one found
+    // gone is taken over.
+    void watchRinging();
+    void takeOverRinging(const QString& busName);
 
     AgentClock& m_clock;
     QDBusServiceWatcher m_leaseWatcher;
     QDBusServiceWatcher m_notificationServerWatcher;
+    // The bus names of the processes ringing an occurrence in their window.
+    QDBusServiceWatcher m_ringingWatcher;
+    QSet<QString> m_ringingAlive;            // seen on the bus while ringing
+    QHash<QString, bool> m_ringingGone;      // gone, to be taken over -> never seen alive
     StatusNotifierItem* m_tray = nullptr;
     // One CLOCK_REALTIME timer: armed at the next due instant, and cancelled (woken) by any
     // change of the wall clock.

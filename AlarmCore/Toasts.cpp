@@ -9,6 +9,7 @@
 #include "Platform/OccurrenceLedger.h"
 
 #include <QSet>
+#include <limits>
 
 namespace AlarmCore {
 
@@ -49,6 +50,25 @@ void ApplyPlan(const QList<PlannedOccurrence>& plan)
         }
         for (const PlannedOccurrence& p : plan) ScheduleToast(p);
     });
+}
+
+QList<Platform::ActiveToast> TakeOverRinging(const QString& ringingIn, qint64 nowUtcMs, bool lateLimited)
+{
+    QList<Platform::ActiveToast> out;
+    Platform::Database::Write([&](sqlite3*) {
+        const qint64 notBefore = lateLimited ? nowUtcMs - C::MaxLateMs : std::numeric_limits<qint64>::min();
+        for (const Platform::OccurrenceLedger::Ringing& r : Platform::OccurrenceLedger::TakeOverRinging(ringingIn, notBefore, QStringLiteral("agent"))) {
+            const std::optional<Record> a = ReadStoredRecord(r.Occurrence.Key);
+            if (!a) {
+                qCWarning(Platform::Log::Alarm(), "The alarm %s left ringing has no readable record: not taken over", qPrintable(r.Occurrence.Key));
+                continue;
+            }
+            const QString xml = Notifications::ToastManager::CreateToastXml(a->Title, a->Content, a->ImageSrc, Notifications::SnoozeInterval::FiveMins,
+                                                                            a->ToastSoundId, SoundUri(*a).value_or(QString()));
+            out.append(Platform::ToastDeliveryStore::AddActive(a->AlarmId, xml, nowUtcMs));
+        }
+    });
+    return out;
 }
 
 bool AreAllAlarmsDisabled()

@@ -312,6 +312,12 @@ void AgentClient::EnsureRunning()
     });
 }
 
+QString AgentClient::ProcessBusName()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() ? bus.baseService() : QString();
+}
+
 void AgentClient::Nudge()
 {
     QCoreApplication* app = QCoreApplication::instance();

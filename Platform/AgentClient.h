@@ -33,6 +33,9 @@ public:
     // program installed beside this one or in the build tree.
     // Does nothing without a session bus or with VELMORA_NO_AGENT_START set.
     static void EnsureRunning();
+    // This process's unique name on the session bus (empty without a bus). An occurrence ringing
+    // in the window is marked with it; when the name goes away, the agent takes the ringing over.
+    static QString ProcessBusName();
 };
 
 } // namespace Platform

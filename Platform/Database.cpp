@@ -157,6 +157,14 @@ void migrateToV1(sqlite3* h)
     exec(h, kSchemaV1);
 }
 
+// Version 2: the ledger says where an occurrence still rings (the session-bus name of the
+// window's process; empty once its ringing ended).
+void migrateToV2(sqlite3* h)
+{
+    if (!hasColumn(h, "alarm_occurrences", "ringing_in"))
+        exec(h, "ALTER TABLE alarm_occurrences ADD COLUMN ringing_in TEXT NOT NULL DEFAULT '';");
+}
+
 // Creates or updates the schema in one transaction; a store already at this version is only read.
 void ensureSchema(sqlite3* h)
 {
@@ -168,6 +176,7 @@ void ensureSchema(sqlite3* h)
             exec(h, kSchemaV0);
             migrateToV1(h);
         }
+        if (version < 2) migrateToV2(h);
         if (version < Database::SchemaVersion)
             exec(h, (QByteArray("PRAGMA user_version = ") + QByteArray::number(Database::SchemaVersion)).constData());
         exec(h, "COMMIT");

@@ -21,7 +21,7 @@ class Database {
 public:
     static constexpr int ShortBusyMs = 220;
     static constexpr int LongBusyMs = 10000;
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     // Runs fn inside one immediate transaction; a Write (or LocalSettings::Transaction) inside
     // another joins the outer transaction. A throw from fn rolls the outermost one back.

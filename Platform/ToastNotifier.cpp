@@ -125,6 +125,20 @@ QList<ActiveToast> ToastDeliveryStore::TakeDue(qint64 nowUtcMs, qint64 maxLateMs
     return out;
 }
 
+ActiveToast ToastDeliveryStore::AddActive(const QString& id, const QString& xml, qint64 nowUtcMs)
+{
+    ActiveToast a;
+    a.Id = id;
+    a.Xml = xml;
+    a.Delivered = QDateTime::fromMSecsSinceEpoch(nowUtcMs);
+    Database::Write([&](sqlite3* db) {
+        SqlStatement ins(db, "INSERT INTO toast_active(id, xml, delivered_ms) VALUES(?1, ?2, ?3)");
+        ins.Bind(1, id).Bind(2, xml).Bind(3, WallClockMs(a.Delivered)).Run();
+        a.RowId = sqlite3_last_insert_rowid(db);
+    });
+    return a;
+}
+
 int ToastDeliveryStore::DropDueAlarmToasts(qint64 nowUtcMs)
 {
     int n = 0;

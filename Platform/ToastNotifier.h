@@ -98,6 +98,9 @@ public:
     static QList<ActiveToast> TakeDue(qint64 nowUtcMs, qint64 maxLateMs, const QString& by);
     // Removes due alarm toasts (those with an id) without delivering them; answers how many went.
     static int DropDueAlarmToasts(qint64 nowUtcMs);
+    // Adds a toast to the delivered list at once, past the schedule (an alarm taken over while it
+    // rang elsewhere); answers it as delivered.
+    static ActiveToast AddActive(const QString& id, const QString& xml, qint64 nowUtcMs);
     // The earliest delivery instant in the schedule (UTC ms), none when it is empty.
     static std::optional<qint64> NextDueUtcMs();
     static QList<ActiveToast> Active();

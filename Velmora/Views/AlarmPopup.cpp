@@ -14,6 +14,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 
 using AlarmOps::AlarmClockOps;
 using AlarmOps::Models::C;
@@ -87,6 +88,14 @@ void AlarmPopup::AlarmPopup_Loaded()
     BindDataToControls();
     _musicPlayAttempts = 1;
     PlayAlarmMusic();
+    // Test runs of the real program only (VELMORA_APP_TEST=1): VELMORA_TEST_RING_PRESS=snooze or
+    // dismiss presses that button a second after the screen came up, as a user would.
+    if (qEnvironmentVariable("VELMORA_APP_TEST") == QLatin1String("1")) {
+        const QString press = qEnvironmentVariable("VELMORA_TEST_RING_PRESS");
+        QPointer<AlarmPopup> self(this);
+        if (press == QLatin1String("snooze")) QTimer::singleShot(1000, this, [self] { if (self) self->BtnSnooze_OnClick(); });
+        else if (press == QLatin1String("dismiss")) QTimer::singleShot(1000, this, [self] { if (self) self->BtnDismiss_OnClick(); });
+    }
 }
 
 void AlarmPopup::AlarmPopup_Unloaded()

@@ -108,54 +108,86 @@ QCoro::Task<> MainPage::StartApp(bool isRestart)
     auto cancelled = [&] { return !self || _runGeneration != run; };
     App::ClockStarted = true;
     _stopped = false;
-    try {
+    // Every step stands on its own: one that fails is logged and the next one runs, so that no
+    // failure leaves the window without its clock, its minute check or the alarm hand-over.
+    startStep("LoadPreferences", [] {
         if (!G::Prefs) App::LoadPreferences();
-        if (G::Prefs && (isBlank(G::Prefs->HomeCity) || isBlank(G::Prefs->HomeCountryCode) || isBlank(G::Prefs->HomeTimeZoneId))) {
-            co_await ShowSetHomeLocationDialog();
-            if (cancelled()) co_return;
-        }
-        // While the window is visible alarms ring here, not as scheduled notifications.
-        AlarmsDeleteStaleSnoozed();
-        AlarmsStopToasts();
+    });
+    if (G::Prefs && (isBlank(G::Prefs->HomeCity) || isBlank(G::Prefs->HomeCountryCode) || isBlank(G::Prefs->HomeTimeZoneId))) {
+        co_await startStepAsync("ShowSetHomeLocationDialog", [this] { return ShowSetHomeLocationDialog(); });
+        if (cancelled()) co_return;
+    }
+    // While the window is visible alarms ring here, not as scheduled notifications.
+    startStep("DeleteStaleSnoozedAlarms", [this] { AlarmsDeleteStaleSnoozed(); });
+    startStep("StopToastNotifications", [this] { AlarmsStopToasts(); });
+    startStep("StartMainTimer", [this] {
         if (!_mainTimer->IsRunning()) _mainTimer->Start();
+    });
+    startStep("SetClockOpacity", [this] {
         if (G::Prefs) SetClockOpacity(G::Prefs->ClockBrightness);
-        if (G::IsInSleepMode) {
-            G::IsInSleepMode = false;
-            co_await PlayerExitSleepMode();
-            if (cancelled()) co_return;
-        }
+    });
+    if (G::IsInSleepMode) {
+        G::IsInSleepMode = false;
+        co_await startStepAsync("ExitSleepMode", [this] { return PlayerExitSleepMode(); });
+        if (cancelled()) co_return;
+    }
+    startStep("StartClock", [this] {
         if (IClockView* clock = GetClockView()) clock->StartClock();
-        LoadNextAlarmForDisplay();
-        if (!isRestart) {
-            LoadMainClock(false);
-            // The rest of the first start does not change how alarms ring: it waits until the
-            // window shows its first frame. That wait never ends the first start by itself.
-            co_await App::WhenFirstFrameSwapped();
-            if (!self) co_return;
-            DoFirstStartTasks();
-            co_await RequestPermissionAndStartBgndTasks();
-            if (cancelled()) co_return;
-            UpdateHomeCountryCode();
-            co_await reloadWeather(false);
-            if (cancelled()) co_return;
-            App::TraceStartStep("InitializePlayer");
-            co_await InitializePlayer();
-            if (cancelled()) co_return;
-            co_await StartThemes();
-            if (cancelled()) co_return;
-            co_await ShowRatingMessage();
-            if (cancelled()) co_return;
-        } else if (_themeImages) {
-            _startBgndThemeTimer = true;   // the slideshow resumes where it was
-        } else {
-            co_await StartThemes();
-            if (cancelled()) co_return;
-        }
-    } catch (...) {
-        // An error ends the start; the steps already done stay done.
-        qCWarning(Platform::Log::Shell(), "Start of the main page stopped at a failed step");
+    });
+    startStep("LoadNextAlarmForDisplay", [this] { LoadNextAlarmForDisplay(); });
+    if (!isRestart) {
+        startStep("LoadMainClock", [this] { LoadMainClock(false); });
+        // The rest of the first start does not change how alarms ring: it waits until the
+        // window shows its first frame. That wait never ends the first start by itself.
+        co_await App::WhenFirstFrameSwapped();
+        if (!self) co_return;
+        startStep("DoFirstStartTasks", [this] { DoFirstStartTasks(); });
+        co_await startStepAsync("RequestPermissionAndStartBgndTasks", [this] { return RequestPermissionAndStartBgndTasks(); });
+        if (cancelled()) co_return;
+        startStep("UpdateHomeCountryCode", [] { UpdateHomeCountryCode(); });
+        co_await startStepAsync("ReloadWeather", [this] { return reloadWeather(false); });
+        if (cancelled()) co_return;
+        App::TraceStartStep("InitializePlayer");
+        co_await startStepAsync("InitializePlayer", [this] { return InitializePlayer(); });
+        if (cancelled()) co_return;
+        co_await startStepAsync("StartThemes", [this] { return StartThemes(); });
+        if (cancelled()) co_return;
+        co_await startStepAsync("ShowRatingMessage", [this] { return ShowRatingMessage(); });
+        if (cancelled()) co_return;
+    } else if (_themeImages) {
+        startStep("ResumeThemes", [this] { _startBgndThemeTimer = true; });   // the slideshow resumes where it was
+    } else {
+        co_await startStepAsync("StartThemes", [this] { return StartThemes(); });
+        if (cancelled()) co_return;
     }
     if (self) emit StartAppFinished(isRestart);
+}
+
+bool MainPage::startStep(const char* name, const std::function<void()>& step)
+{
+    try {
+        if (_startStepHook) _startStepHook(name);
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        qCWarning(Platform::Log::Shell(), "Start of the main page: step %s failed: %s; the start goes on", name, e.what());
+    } catch (...) {
+        qCWarning(Platform::Log::Shell(), "Start of the main page: step %s failed; the start goes on", name);
+    }
+    return false;
+}
+
+QCoro::Task<> MainPage::startStepAsync(const char* name, std::function<QCoro::Task<>()> step)
+{
+    // Nothing of the page is touched after the await: the page may be gone by then.
+    try {
+        if (_startStepHook) _startStepHook(name);
+        co_await step();
+    } catch (const std::exception& e) {
+        qCWarning(Platform::Log::Shell(), "Start of the main page: step %s failed: %s; the start goes on", name, e.what());
+    } catch (...) {
+        qCWarning(Platform::Log::Shell(), "Start of the main page: step %s failed; the start goes on", name);
+    }
 }
 
 void MainPage::StopApp()

@@ -6,6 +6,7 @@
 #include "AlarmOps/Interfaces/SubViewType.h"
 #include "AlarmOps/Models/Fwd.h"
 #include "AlarmOps/Models/Alarm.h"
+#include "Platform/Occurrence.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -207,11 +208,13 @@ public:
     void SetThemeSourceForTesting(AlarmOps::Interfaces::IThemeSource* source) { _themeSourceOverride = source; }
     // What GetDeviceLamp answers instead of the device's lamp.
     void SetLampProviderForTesting(std::function<std::unique_ptr<Platform::Lamp>()> provider);
+    // Called with each start step's name just before the step; a throw from it fails that step.
+    void SetStartStepHookForTesting(std::function<void(const char* step)> hook) { _startStepHook = std::move(hook); }
 
 signals:
     // Raised on the main-timer tick at second 0, just before the alarm check.
     void MinuteElapsed();
-    // Raised when a StartApp run has finished (or ended early on an error).
+    // Raised when a StartApp run has finished (a failed step does not end it).
     void StartAppFinished(bool isRestart);
     // Raised by every StopApp run.
     void AppStopped();
@@ -223,6 +226,9 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    // One step of StartApp: run, or logged when it throws. True when it ran through.
+    bool startStep(const char* name, const std::function<void()>& step);
+    QCoro::Task<> startStepAsync(const char* name, std::function<QCoro::Task<>()> step);
     QCoro::Task<> firstSlideshowStep();
     // The next picture after `current` that can be shown; pictures that cannot are dropped from
     // _themeImages on the way. nullopt when none is left (or the page went away).
@@ -285,6 +291,10 @@ private:
     std::optional<QList<AlarmOps::Models::Alarm>> _alarmsThisMinute;
     qint64 _lastAlarmCheckMinute = std::numeric_limits<qint64>::min();   // instant, in minutes
     QDateTime _lastAlarmCheck;   // the latest wall-clock time checked while visible
+    // The occurrence of the ringing screen shown now, held in the ledger as ringing here.
+    std::optional<Platform::Occurrence> _ringingOccurrence;
+    // The ringing of the screen shown ends (snooze, dismiss, replacement).
+    void endRinging();
 
     // ---- State: background tasks ----
 
@@ -295,4 +305,5 @@ private:
     // Test seams.
     AlarmOps::Interfaces::IMainMenuBar* _menuBarOverride = nullptr;
     AlarmOps::Interfaces::IThemeSource* _themeSourceOverride = nullptr;
+    std::function<void(const char*)> _startStepHook;
 };

@@ -5,6 +5,8 @@
 #include "AlarmOps/G.h"
 #include "AlarmOps/Interfaces/Animations.h"
 #include "AlarmOps/Models/Preferences.h"
+#include "Platform/AgentClient.h"
+#include "Platform/Database.h"
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
 #include "Platform/OccurrenceLedger.h"
@@ -50,7 +52,10 @@ void MainPage::MinuteElapsed_CheckAlarms()
         const qint64 minute = instantMinute(now);
         if (minute == _lastAlarmCheckMinute) return;
         _lastAlarmCheckMinute = minute;
-        const QDateTime since = _lastAlarmCheck;
+        // At the start, on a restart and after the window was away, the check looks back as far
+        // as the late limit: an occurrence that neither process rang still rings (the query
+        // stops at that limit and leaves out what the ledger holds).
+        const QDateTime since = _lastAlarmCheck.isValid() ? _lastAlarmCheck : now.addSecs(-qint64(AlarmClockOps::MaxCatchUpMinutes + 1) * 60);
         // By the instant: a clock set back leaves the mark ahead, so only the current minute is
         // looked at until time passes it (the ledger keeps rung occurrences from ringing again).
         if (!_lastAlarmCheck.isValid() || now > _lastAlarmCheck) _lastAlarmCheck = now;
@@ -105,16 +110,22 @@ void MainPage::InitializeAndShowAlarm()
     // window was away (its notification rings on) or that rang before the clock was set back is
     // passed over.
     std::optional<Alarm> next;
+    std::optional<Platform::Occurrence> ringing;
     while (!next && !_alarmsThisMinute->isEmpty()) {
         const Alarm candidate = _alarmsThisMinute->takeFirst();
         const auto o = AlarmClockOps::GetRingingOccurrence(candidate);
         const qint64 nowMs = Platform::Clock::Current().Now().toMSecsSinceEpoch();
         bool fresh = true;
         // A ledger that cannot be written (a busy store) must not keep the alarm from ringing.
+        // Until its ringing ends the ledger holds it as ringing in this process, so that the
+        // agent takes it over should the process go away.
         Platform::Log::Guard(Platform::Log::Alarm(), "Marking an alarm rung", [&] {
-            fresh = !o || Platform::OccurrenceLedger::TryMarkRung(*o, nowMs, QStringLiteral("app"));
+            fresh = !o || Platform::OccurrenceLedger::TryMarkRung(*o, nowMs, QStringLiteral("app"), Platform::AgentClient::ProcessBusName());
         });
-        if (fresh) next = candidate;
+        if (fresh) {
+            next = candidate;
+            ringing = o;
+        }
     }
     if (!next) return;
     const Alarm alarm = *next;
@@ -125,6 +136,16 @@ void MainPage::InitializeAndShowAlarm()
     connect(popup, &AlarmPopup::SnoozeClickedEvent, this, &MainPage::onAlarmPopupSnoozed);
     connect(popup, &AlarmPopup::DismissClickedEvent, this, &MainPage::onAlarmPopupDismissed);
     ShowAlarmPopup(popup);
+    _ringingOccurrence = ringing;
+    // The agent learns of the ringing and watches this process.
+    Platform::AgentClient::Nudge();
+}
+
+void MainPage::endRinging()
+{
+    const auto o = std::exchange(_ringingOccurrence, std::nullopt);
+    if (!o) return;
+    Platform::OccurrenceLedger::EndRinging(*o, Platform::AgentClient::ProcessBusName());
 }
 
 void MainPage::ShowAlarmPopup(AlarmPopup* alarmPopup)
@@ -133,9 +154,12 @@ void MainPage::ShowAlarmPopup(AlarmPopup* alarmPopup)
     if (!grid || !alarmPopup) return;
     QPropertyAnimation* fade = AlarmOps::Interfaces::Animations::FadeElement(alarmPopup, 500, 0.0, 1.0);
     alarmPopup->setOpacity(0.0);
-    // A screen still ringing is replaced, neither snoozed nor dismissed.
+    // A screen still ringing is replaced, neither snoozed nor dismissed: its ringing ends.
     for (QQuickItem* child : grid->childItems()) {
-        if (auto* old = qobject_cast<AlarmPopup*>(child)) old->StopAlarmMusic();
+        if (auto* old = qobject_cast<AlarmPopup*>(child)) {
+            old->StopAlarmMusic();
+            Platform::Log::Guard(Platform::Log::Alarm(), "Ending a replaced ringing", [&] { endRinging(); });
+        }
         child->setParentItem(nullptr);
         child->deleteLater();
     }
@@ -174,7 +198,12 @@ QCoro::Task<> MainPage::SnoozeAlarm(Alarm alarm)
     // instead of ringing again in the same minute.
     const int minutes = alarm.SnoozeIntervalInMinutes > 0 ? alarm.SnoozeIntervalInMinutes : 5;
     alarm.TimeOfDay = Platform::Clock::Current().Now().addSecs(qint64(minutes) * 60);
-    AlarmClockOps::SnoozeAlarm(alarm);
+    // The copy and the end of this ringing in one step: a process killed here leaves both or
+    // neither (then the agent rings the occurrence again).
+    Platform::Database::Write([&](sqlite3*) {
+        AlarmClockOps::SnoozeAlarm(alarm);
+        endRinging();
+    });
     LoadNextAlarmForDisplay();
     ShowAlarmsThisMinute();
     co_return;
@@ -182,7 +211,10 @@ QCoro::Task<> MainPage::SnoozeAlarm(Alarm alarm)
 
 void MainPage::DismissAlarm(Alarm alarm)
 {
-    if (alarm.Type == AlarmType::Snoozed) AlarmClockOps::DeleteAlarm(alarm, AlarmType::Snoozed);
+    Platform::Database::Write([&](sqlite3*) {
+        endRinging();
+        if (alarm.Type == AlarmType::Snoozed) AlarmClockOps::DeleteAlarm(alarm, AlarmType::Snoozed);
+    });
     AlarmClockOps::DeleteStaleSnoozedAlarms();
     G::NextAlarm = AlarmsNextForDisplay();
     menuBar().ShowNextAlarm();
