@@ -2,7 +2,7 @@
 #include "AlarmOps/Models/WorldClock.h"
 #include "Helpers/CsvOps.h"
 #include "TimeZone/Models.h"
-#include "Velmora/Views/CustomControls/ContentDialog.h"
+#include "Velmora/Views/SubViews/Modals/ContentDialog.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 #include "AlarmOps/Models/HomeLocation.h"
 #include "TimeZone/Models.h"
-#include "Velmora/Views/CustomControls/ContentDialog.h"
+#include "Velmora/Views/SubViews/Modals/ContentDialog.h"
 
 #include <QList>
 #include <QStringList>
