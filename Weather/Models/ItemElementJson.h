@@ -12,6 +12,7 @@
 
 namespace Weather::Models::ItemElement {
 
+// A text member of a record and its JSON name.
 template <typename T>
 struct Member {
     const char* name;

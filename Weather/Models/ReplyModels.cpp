@@ -3,6 +3,7 @@
 #include "Weather/Models/WWO.h"
 
 #include "Platform/Errors.h"
+#include "Weather/Models/ItemElementJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,16 +87,13 @@ std::optional<QList<T>> list(const QJsonObject& o, const char* name, F read)
 
 // The text leaves of a model: JSON name and member.
 template <typename T>
-struct Leaf {
-    const char* name;
-    QString T::*member;
-};
+using Leaf = ItemElement::Member<T>;
 
 template <typename T, std::size_t N>
 T leaves(const QJsonObject& o, const Leaf<T> (&table)[N])
 {
     T t;
-    for (const Leaf<T>& l : table) t.*l.member = text(o, l.name);
+    for (const Leaf<T>& l : table) t.*l.field = text(o, l.name);
     return t;
 }
 

@@ -7,7 +7,7 @@ namespace Velmora::Views::Modals {
 // the old name, the text as typed and whether a new item is named; Cancel, Escape or closing the
 // dialog otherwise reports nothing. The callers check the name.
 // Markup: AddEditNameContentDialog.qml (root AddEditNameContentDialogBase).
-class AddEditNameContentDialog : public SubViews::Modals::ContentDialog {
+class AddEditNameContentDialog : public Velmora::Views::SubViews::Modals::ContentDialog {
     Q_OBJECT
     QML_NAMED_ELEMENT(AddEditNameContentDialogBase)
     Q_PROPERTY(QString name READ Name NOTIFY ContentChanged)

@@ -39,6 +39,16 @@ Platform::CompositeValue storedPrefs()
 
 bool hasKey(const char* key) { return Platform::LocalSettings::Current().Lookup(QLatin1String(key)).has_value(); }
 
+// The defaults with a home location.
+Preferences withHome(const char* city, const char* country, const char* zone)
+{
+    Preferences p = AlarmOps::PreferenceOps::CreateDefaultPreferences();
+    p.HomeCity = QLatin1String(city);
+    p.HomeCountryCode = QLatin1String(country);
+    p.HomeTimeZoneId = QLatin1String(zone);
+    return p;
+}
+
 // Stores `p` as the live and stored record.
 void usePrefs(const Preferences& p)
 {
@@ -649,16 +659,13 @@ private slots:
         QVERIFY(hasKey("WeatherData"));
     }
 
-    // A home location saved in the view moves the home country at once: the world clocks price
-    // against the new home currency and the news follow the new country, without a restart.
+    // A home location saved in the view moves the home country (G::HomeCountryCode, which the
+    // news ticker and the world clocks read) at once: the clocks price against the new home
+    // currency without a restart.
     void homeLocationSaveMovesTheHomeCountry()
     {
         World w(kNow);
-        Preferences p = AlarmOps::PreferenceOps::CreateDefaultPreferences();
-        p.HomeCity = QStringLiteral("LISBON");
-        p.HomeCountryCode = QStringLiteral("PT");
-        p.HomeTimeZoneId = QStringLiteral("Europe/Lisbon");
-        usePrefs(p);
+        usePrefs(withHome("LISBON", "PT", "Europe/Lisbon"));
         G::HomeCountryCode = QStringLiteral("PT");
         AppSettings* view = open(w);
         QVERIFY(view);
@@ -729,11 +736,7 @@ private slots:
     void unknownStoredCountryLeavesListsUnselected()
     {
         World w(kNow);
-        Preferences p = AlarmOps::PreferenceOps::CreateDefaultPreferences();
-        p.HomeCity = QStringLiteral("NOWHERE");
-        p.HomeCountryCode = QStringLiteral("QQ");
-        p.HomeTimeZoneId = QStringLiteral("Etc/UTC");
-        usePrefs(p);
+        usePrefs(withHome("NOWHERE", "QQ", "Etc/UTC"));
         AppSettings* view = open(w);
         QVERIFY(view);
         QCOMPARE(get(view, "TxtHomeCity", "text").toString(), QStringLiteral("NOWHERE"));
