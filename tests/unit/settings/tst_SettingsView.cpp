@@ -7,11 +7,14 @@
 #include "AlarmOps/Ops/WorldClockOps.h"
 #include "AlarmOps/RadioOps.h"
 #include "AlarmOps/ViewModels/WorldClockViewModel.h"
+#include "ClockFaceHost.h"
 #include "FakeHttpServer.h"
 #include "Helpers/ColorUtil.h"
 #include "Platform/Database.h"
 #include "Platform/LocalSettings.h"
 #include "Platform/ServiceSettings.h"
+#include "RSS/RSSApi.h"
+#include "Velmora/Views/Clocks/ClockFaceBase.h"
 #include "SubViewHost.h"
 #include "Velmora/Views/MainPage.h"
 #include "Velmora/Views/SubViews/AppSettings.h"
@@ -696,9 +699,22 @@ private slots:
             QVERIFY2(clocks.Clocks().first()->CurrencyExchange().startsWith(QStringLiteral("1 JPY = ")),
                      qPrintable(clocks.Clocks().first()->CurrencyExchange()));
         }
-        Platform::ServiceSettings::ClearForTesting();
         QCOMPARE(int(server.Requests().size()), 1);
         QVERIFY2(server.Requests().first().Target.contains("from=JPY&to=USD"), server.Requests().first().Target.constData());
+
+        // The clock face's news ticker asks for the news of the new country.
+        server.ClearRequests();
+        Platform::ServiceSettings::SetForTesting(RSS::RSSApi::NewsBaseUrlSetting, server.Url().toString());
+        G::Prefs->ShowFeeds = true;
+        G::Prefs->FeedType = FeedType::RSS;
+        auto face = TestSupport::CreateFace<ClockFaceBase>(w.engine, QStringLiteral("DigitalClockViewLed"));
+        QVERIFY(face);
+        QTRY_COMPARE(int(server.Requests().size()), 1);
+        const QByteArray news = server.Requests().first().Target;
+        QVERIFY2(news.startsWith("/news/rss/headlines/section/topic/") && news.contains("ned=jp&") && news.endsWith("gl=JP"),
+                 news.constData());
+        face.reset();
+        Platform::ServiceSettings::ClearForTesting();
         G::HomeCountryCode.clear();
     }
 
