@@ -152,7 +152,10 @@ public:
     // Scrolls the form until the control is in sight, then clicks its centre.
     void click(const char* name) const
     {
-        QQuickItem* control = item(name);
+        click(item(name), name);
+    }
+    void click(QQuickItem* control, const char* name) const
+    {
         QVERIFY2(control && control->isVisible(), name);
         settle();   // a control just shown is laid out on the next frame
         bringIntoView(control);
@@ -351,10 +354,7 @@ private slots:
         QSignalSpy closed(view, &AppSettings::CloseViewEvent);
         QObject* header = find(view, "Header");
         QVERIFY(header);
-        QQuickItem* action = qobject_cast<QQuickItem*>(find(header, "BtnAction"));
-        QVERIFY(action);
-        QTest::mouseClick(&w.window, Qt::LeftButton, Qt::NoModifier,
-                          action->mapToScene(QPointF(action->width() / 2, action->height() / 2)).toPoint());
+        hand.click(qobject_cast<QQuickItem*>(find(header, "BtnAction")), "BtnAction");
         QTRY_COMPARE(closed.count(), 1);
         QCOMPARE(int(G::Prefs->FeedType), int(AppSettings::IndexToFeedType(other)));
     }
