@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/Geolocator.h"
 #include "TimeZone/Models/Coord.h"
 #include "TimeZone/Models/OSM.h"
 
@@ -6,8 +7,6 @@
 #include <QString>
 #include <memory>
 #include <optional>
-
-#include "Platform/Geolocator.h"
 
 namespace TimeZone {
 
