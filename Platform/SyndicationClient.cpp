@@ -50,6 +50,7 @@ SyndicationItem readRssItem(QXmlStreamReader& r, const QString& ns, const QUrl& 
         else if (is(r, ns, QLatin1String("pubDate"))) pubDate = XmlReading::InnerText(r);
         else if (is(r, kContent, QLatin1String("encoded"))) item.Content = XmlReading::InnerText(r);
         else if (is(r, kDc, QLatin1String("date"))) dcDate = XmlReading::InnerText(r);
+        else if (is(r, ns, QLatin1String("author")) || is(r, kDc, QLatin1String("creator"))) item.Authors.append(XmlReading::InnerText(r));
         else r.skipCurrentElement();
     }
     if (pubDate) item.PublishedDate = dateOf(*pubDate);
@@ -80,7 +81,12 @@ SyndicationItem readAtomEntry(QXmlStreamReader& r, const QUrl& base)
         else if (is(r, kAtom, QLatin1String("summary"))) item.Summary = readAtomText(r);
         else if (is(r, kAtom, QLatin1String("published"))) published = XmlReading::InnerText(r);
         else if (is(r, kAtom, QLatin1String("updated"))) updated = XmlReading::InnerText(r);
-        else r.skipCurrentElement();
+        else if (is(r, kAtom, QLatin1String("author"))) {
+            while (r.readNextStartElement()) {
+                if (is(r, kAtom, QLatin1String("name"))) item.Authors.append(XmlReading::InnerText(r));
+                else r.skipCurrentElement();
+            }
+        } else r.skipCurrentElement();
     }
     if (published) item.PublishedDate = dateOf(*published);
     else if (updated) item.PublishedDate = dateOf(*updated);
@@ -104,11 +110,14 @@ SyndicationFeed SyndicationFeed::Load(const QString& xml, const QUrl& baseUri)
     QXmlStreamReader r(XmlReading::WithoutInternalSubset(xml));
     if (!r.readNextStartElement()) fail(QStringLiteral("not XML: ") + r.errorString());
     if (is(r, QString(), QLatin1String("rss"))) {
+        const QStringView version = r.attributes().value(QLatin1String("version"));
+        feed.SourceFormat = version.startsWith(QLatin1String("0.9")) ? SyndicationFormat::Rss09x : SyndicationFormat::Rss20;
         while (r.readNextStartElement()) {
             if (is(r, QString(), QLatin1String("channel"))) readRss2Channel(r, feed, baseUri);
             else r.skipCurrentElement();
         }
     } else if (is(r, kRdf, QLatin1String("RDF"))) {
+        feed.SourceFormat = SyndicationFormat::Rss10;
         while (r.readNextStartElement()) {
             const QString ns = r.namespaceUri().toString();
             if ((ns == kRss10 || ns == kRss090) && r.name() == QLatin1String("item")) feed.Items.append(readRssItem(r, ns, baseUri));
@@ -120,6 +129,7 @@ SyndicationFeed SyndicationFeed::Load(const QString& xml, const QUrl& baseUri)
             } else r.skipCurrentElement();
         }
     } else if (is(r, kAtom, QLatin1String("feed"))) {
+        feed.SourceFormat = SyndicationFormat::Atom10;
         while (r.readNextStartElement()) {
             if (is(r, kAtom, QLatin1String("entry"))) feed.Items.append(readAtomEntry(r, baseUri));
             else if (is(r, kAtom, QLatin1String("title"))) feed.Title = readAtomText(r).value_or(QString());

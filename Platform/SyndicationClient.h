@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <optional>
 #include <stdexcept>
@@ -21,8 +22,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The kind of document a feed was read from.
+enum class SyndicationFormat { Rss20, Rss10, Rss09x, Atom10 };
+
 struct SyndicationItem {
     QString Title;                   // as the XML holds it (decoded once); empty when missing
+    QStringList Authors;             // Atom author names, RSS author, dc:creator; in document order
     QList<QUrl> Links;               // in document order, resolved against the feed's address
     QDateTime PublishedDate;         // RSS pubDate or dc:date, Atom published or updated; invalid when none
     std::optional<QString> Content;  // RSS content:encoded, Atom content
@@ -31,6 +36,7 @@ struct SyndicationItem {
 
 struct SyndicationFeed {
     QString Title;
+    SyndicationFormat SourceFormat = SyndicationFormat::Rss20;
     QList<SyndicationItem> Items;
 
     // Reads a feed document. Throws SyndicationError.

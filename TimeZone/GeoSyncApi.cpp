@@ -32,10 +32,12 @@ QFuture<std::optional<Models::OSM>> readOnPool(const QByteArray& body)
 
 std::optional<Models::Coord> GeoSyncApi::Coordinates;
 std::unique_ptr<Platform::Geolocator> GeoSyncApi::_locator;
+std::optional<Platform::Geocoordinate> GeoSyncApi::_position;
 
 void GeoSyncApi::ResetForTesting()
 {
     _locator.reset();
+    _position.reset();
     Coordinates.reset();
 }
 
@@ -53,8 +55,8 @@ QCoro::Task<> GeoSyncApi::SetGeoPositionCoords()
     try {
         InitializeGeoLocator();
         using std::chrono::minutes;
-        const std::optional<Platform::Geocoordinate> position = co_await _locator->GetGeopositionAsync(minutes(1), minutes(1));
-        if (position) Coordinates = Models::Coord{position->Latitude, position->Longitude};
+        _position = co_await _locator->GetGeopositionAsync(minutes(1), minutes(1));
+        if (_position) Coordinates = Models::Coord{_position->Latitude, _position->Longitude};
         else Coordinates.reset();
     } catch (const std::exception& e) {
         qCWarning(Platform::Log::World(), "reading the position failed: %s", e.what());

@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/Geolocator.h"
 #include "TimeZone/Models/Coord.h"
 #include "TimeZone/Models/OSM.h"
 
@@ -6,8 +7,6 @@
 #include <QString>
 #include <memory>
 #include <optional>
-
-namespace Platform { class Geolocator; }
 
 namespace TimeZone {
 
@@ -26,14 +25,17 @@ public:
 
     static inline const QString ReverseGeocodingUrl = QStringLiteral("/nominatim/v1/reverse.php?format=json&lat={0}&lon={1}");
 
-    // Tests: forgets the geolocator and the coordinates.
+    // Tests: forgets the geolocator, the position and the coordinates.
     static void ResetForTesting();
+    static std::optional<Platform::Geocoordinate> PositionForTesting() { return _position; }
 
 private:
     static QCoro::Task<std::optional<Models::OSM>> GetAddressUsingCoords(double latitude, double longitude);
     static QCoro::Task<> SetGeoPositionCoords();
     static void InitializeGeoLocator();
     static std::unique_ptr<Platform::Geolocator> _locator;
+    // The last position read (none when the last read gave none).
+    static std::optional<Platform::Geocoordinate> _position;
 };
 
 } // namespace TimeZone

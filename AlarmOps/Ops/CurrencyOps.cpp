@@ -3,6 +3,7 @@
 #include "Platform/HttpClient.h"
 #include "Platform/Log.h"
 #include "Platform/ServiceSettings.h"
+#include "Platform/SyndicationClient.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -96,6 +97,30 @@ QCoro::Task<std::optional<Currency>> CurrencyOps::GetGoogleExchangeRates(int bas
                   qPrintable(targetCurrencyCode), e.what());
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<Models::Feed::FeedData> CurrencyOps::GetCurrencyExchangeRatesFeed(QString baseCurrency)
+{
+    Models::Feed::FeedData data;
+    const QString base = Platform::ServiceSettings::BaseUrl(RatesFeedBaseUrlKey);
+    if (base.isEmpty())
+        throw std::runtime_error("no exchange-rates feed address (" + RatesFeedBaseUrlKey.toStdString() + ") is set");
+    // The code is one path segment, whatever it holds.
+    const QString path = QStringLiteral("/rss-feed/%1/rss.xml").arg(QString::fromLatin1(QUrl::toPercentEncoding(baseCurrency)));
+    const QUrl url(base + path, QUrl::StrictMode);
+    const Platform::SyndicationClient client;
+    const Platform::SyndicationFeed feed = co_await client.RetrieveFeedAsync(url);
+    using Format = Platform::SyndicationFormat;
+    for (const Platform::SyndicationItem& item : feed.Items) {
+        Models::Feed::FeedItem entry;
+        entry.Title = item.Title;
+        entry.PubDate = item.PublishedDate;
+        if (!item.Authors.isEmpty()) entry.Author = item.Authors.first();
+        if (feed.SourceFormat == Format::Atom10 && item.Content) entry.Content = *item.Content;
+        else if (feed.SourceFormat == Format::Rss20 && item.Summary) entry.Content = *item.Summary;
+        data.Items.append(entry);
+    }
+    co_return data;
 }
 
 } // namespace AlarmOps::Ops

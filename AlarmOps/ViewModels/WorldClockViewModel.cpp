@@ -269,7 +269,8 @@ bool WorldClockViewModel::lacksData(const WorldClock& clock) const
         && (clock.WeatherIconCode().isEmpty() || clock.WeatherIconCode() == NotAvailable
             || clock.DisplayTemperature() == NotAvailable))
         return true;
-    return rateExpected(clock, _homeCurrency) && clock.CurrencyExchange() == NotAvailable;
+    // A clock without a rate yet (new, or its city or zone changed) lacks it like a failed one.
+    return rateExpected(clock, _homeCurrency) && (clock.CurrencyExchange().isEmpty() || clock.CurrencyExchange() == NotAvailable);
 }
 
 void WorldClockViewModel::cacheIfComplete()

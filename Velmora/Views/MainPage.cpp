@@ -6,12 +6,12 @@
 #include "AlarmOps/LocalSettingsOps.h"
 #include "AlarmOps/Models/C.h"
 #include "AlarmOps/Models/Preferences.h"
+#include "AlarmOps/Ops/HomeLocationOps.h"
 #include "AlarmOps/PreferenceOps.h"
 #include "Helpers/ClockTimer.h"
 #include "Helpers/ListManager.h"
 #include "Platform/Clock.h"
 #include "Platform/DeviceInfo.h"
-#include "Platform/Globalization.h"
 #include "Platform/Launcher.h"
 #include "Platform/LocalSettings.h"
 
@@ -420,13 +420,7 @@ void MainPage::DoFirstStartTasks()
     AlarmOps::LocalSettingsOps::SetFirstStartTasksCompletedStatus();
 }
 
-void MainPage::UpdateHomeCountryCode()
-{
-    if (G::Prefs && !isBlank(G::Prefs->HomeCountryCode))
-        G::HomeCountryCode = G::Prefs->HomeCountryCode;
-    else if (isBlank(G::HomeCountryCode))
-        G::HomeCountryCode = Platform::Globalization::GeographicRegionCode();
-}
+void MainPage::UpdateHomeCountryCode() { AlarmOps::Ops::HomeLocationOps::UpdateHomeCountryCode(); }
 
 QString MainPage::RateAppUrl()
 {

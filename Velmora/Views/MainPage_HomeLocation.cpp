@@ -1,10 +1,7 @@
 // The home-location step of the start: asked for while no home location is set.
 #include "Velmora/Views/MainPage.h"
 
-#include "AlarmOps/G.h"
-#include "AlarmOps/LocalSettingsOps.h"
-#include "AlarmOps/Models/Preferences.h"
-#include "AlarmOps/PreferenceOps.h"
+#include "AlarmOps/Ops/HomeLocationOps.h"
 #include "Platform/Log.h"
 #include "Velmora/Views/SubViews/Modals/SetHomeLocationContentDialog.h"
 
@@ -18,16 +15,8 @@ QCoro::Task<> MainPage::ShowSetHomeLocationDialog()
     if (!dialog) co_return;
     connect(dialog, &SetHomeLocationContentDialog::SaveButtonClicked, this,
             [this](const AlarmOps::Models::HomeLocation& location) {
-                if (!G::Prefs) return;
-                G::Prefs->HomeCity = location.HomeCity;
-                G::Prefs->HomeCountryCode = location.HomeCountryCode;
-                G::Prefs->HomeTimeZoneId = location.HomeTimeZoneId;
                 Platform::Log::Guard(Platform::Log::Shell(), "Saving the home location",
-                                     [] { AlarmOps::PreferenceOps::SavePreferences(*G::Prefs); });
-                // The cached rates were worked out against the old home currency.
-                Platform::Log::Guard(Platform::Log::World(), "Clearing the cached world clocks",
-                                     [] { AlarmOps::LocalSettingsOps::ClearCachedWorldClocksData(); });
-                UpdateHomeCountryCode();
+                                     [&location] { AlarmOps::Ops::HomeLocationOps::SaveHomeLocation(location); });
                 reloadWeather(true);
             });
     QPointer<SetHomeLocationContentDialog> guard(dialog);

@@ -41,9 +41,9 @@ void AddBuiltInStationsContentDialog::ContentDialog_PrimaryButtonClick()
     for (int i = 0; i < _stations.size(); ++i)
         if (_selected.contains(i)) chosen << _stations[i];
     emit SaveButtonClicked(chosen);
-    hide();
+    Hide();
 }
 
-void AddBuiltInStationsContentDialog::ContentDialog_SecondaryButtonClick() { hide(); }
+void AddBuiltInStationsContentDialog::ContentDialog_SecondaryButtonClick() { Hide(); }
 
 } // namespace Velmora::Views::Modals

@@ -1,6 +1,6 @@
 #pragma once
 #include "NetRadio/RadioStation.h"
-#include "Velmora/Views/Modals/ContentDialog.h"
+#include "Velmora/Views/SubViews/Modals/ContentDialog.h"
 
 #include <QList>
 #include <QSet>
@@ -12,7 +12,7 @@ namespace Velmora::Views::Modals {
 // Lists the built-in stations for choice (several at once). Save, enabled while at least one
 // station is chosen, reports the chosen stations; Cancel or closing reports nothing.
 // Markup: AddBuiltInStationsContentDialog.qml.
-class AddBuiltInStationsContentDialog : public Velmora::Views::Modals::ContentDialog {
+class AddBuiltInStationsContentDialog : public Velmora::Views::SubViews::Modals::ContentDialog {
     Q_OBJECT
     QML_NAMED_ELEMENT(AddBuiltInStationsContentDialogBase)
     Q_PROPERTY(QVariantList stationRows READ StationRows NOTIFY SelectionChanged)

@@ -1,68 +1,40 @@
 #include "Velmora/Views/Modals/AddEditNameContentDialog.h"
 
-#include "AlarmOps/G.h"
-#include "Velmora/Views/Modals/ContentDialog.h"
-
-#include <qcoro/qcorosignal.h>
-
 namespace Velmora::Views::Modals {
 
-AddEditNameContentDialog::AddEditNameContentDialog(QQuickItem* parent) : QQuickItem(parent) {}
+AddEditNameContentDialog::AddEditNameContentDialog(QQuickItem* parent) : ContentDialog(parent)
+{
+    setDialogName(QStringLiteral("AddEditNameContentDialog"));
+}
 
 void AddEditNameContentDialog::Initialize(const QString& title, const QString& name)
 {
-    _title = title;
+    SetTitle(title);
     _isAddNewName = name.trimmed().isEmpty();
     _name = _isAddNewName ? QString() : name;
-    if (QObject* box = findChild<QObject*>(QStringLiteral("TxtName"))) box->setProperty("text", _name);
+    setElementProperty("TxtName", "text", _name);
     emit ContentChanged();
 }
 
 AddEditNameContentDialog* AddEditNameContentDialog::Create(QQuickItem* host, const QString& title, const QString& name)
 {
-    QQuickItem* item = ContentDialog::CreateItem(host, QStringLiteral("qrc:/Velmora/Views/Modals/AddEditNameContentDialog.qml"));
-    auto* d = qobject_cast<AddEditNameContentDialog*>(item);
-    if (!d) {
-        delete item;
-        return nullptr;
-    }
-    d->Initialize(title, name);
+    auto* d = CreateOver<AddEditNameContentDialog>(host, "qrc:/Velmora/Views/Modals/AddEditNameContentDialog.qml");
+    if (d) d->Initialize(title, name);
     return d;
 }
 
-QObject* AddEditNameContentDialog::dialog() const { return findChild<QObject*>(QStringLiteral("AddEditNameContentDialog")); }
-
-bool AddEditNameContentDialog::IsOpen() const
-{
-    QObject* d = dialog();
-    return d && d->property("visible").toBool();
-}
-
-QString AddEditNameContentDialog::Text() const
-{
-    QObject* box = findChild<QObject*>(QStringLiteral("TxtName"));
-    return box ? box->property("text").toString() : QString();
-}
-
-QCoro::Task<> AddEditNameContentDialog::ShowAsync()
-{
-    QObject* d = dialog();
-    if (!d) co_return;
-    _saveChosen = false;
-    QMetaObject::invokeMethod(d, "open");
-    co_await qCoro(this, &AddEditNameContentDialog::Closed);
-}
+QString AddEditNameContentDialog::Text() const { return elementProperty("TxtName", "text").toString(); }
 
 void AddEditNameContentDialog::ContentDialog_PrimaryButtonClick()
 {
     _saveChosen = true;
-    if (QObject* d = dialog()) QMetaObject::invokeMethod(d, "close");
+    Hide();
 }
 
 void AddEditNameContentDialog::ContentDialog_SecondaryButtonClick()
 {
     _saveChosen = false;
-    if (QObject* d = dialog()) QMetaObject::invokeMethod(d, "close");
+    Hide();
 }
 
 void AddEditNameContentDialog::ContentDialog_Closed()
@@ -70,9 +42,7 @@ void AddEditNameContentDialog::ContentDialog_Closed()
     // Only the Save command reports; the text goes as typed.
     if (_saveChosen) emit SaveButtonClicked(_name, Text(), _isAddNewName);
     _saveChosen = false;
-    emit Closed();
+    ContentDialog::ContentDialog_Closed();
 }
-
-QString AddEditNameContentDialog::GetString(const QString& key) const { return G::ResLoader().GetString(key); }
 
 } // namespace Velmora::Views::Modals

@@ -1,7 +1,5 @@
 #pragma once
-#include <QCoroTask>
-#include <QQuickItem>
-#include <QtQml/qqmlregistration.h>
+#include "Velmora/Views/SubViews/Modals/ContentDialog.h"
 
 namespace Velmora::Views::Modals {
 
@@ -9,10 +7,9 @@ namespace Velmora::Views::Modals {
 // the old name, the text as typed and whether a new item is named; Cancel, Escape or closing the
 // dialog otherwise reports nothing. The callers check the name.
 // Markup: AddEditNameContentDialog.qml (root AddEditNameContentDialogBase).
-class AddEditNameContentDialog : public QQuickItem {
+class AddEditNameContentDialog : public Velmora::Views::SubViews::Modals::ContentDialog {
     Q_OBJECT
     QML_NAMED_ELEMENT(AddEditNameContentDialogBase)
-    Q_PROPERTY(QString title READ Title NOTIFY ContentChanged)
     Q_PROPERTY(QString name READ Name NOTIFY ContentChanged)
 public:
     explicit AddEditNameContentDialog(QQuickItem* parent = nullptr);
@@ -23,16 +20,10 @@ public:
     // then awaits ShowAsync and deletes the dialog (deleteLater). Null when it cannot be created.
     static AddEditNameContentDialog* Create(QQuickItem* host, const QString& title, const QString& name);
 
-    // Opens the dialog and completes when it has closed.
-    QCoro::Task<> ShowAsync();
-    bool IsOpen() const;
-
     Q_INVOKABLE void ContentDialog_PrimaryButtonClick();     // Save
     Q_INVOKABLE void ContentDialog_SecondaryButtonClick();   // Cancel
-    Q_INVOKABLE void ContentDialog_Closed();
-    Q_INVOKABLE QString GetString(const QString& key) const;
+    void ContentDialog_Closed() override;
 
-    QString Title() const { return _title; }
     QString Name() const { return _name; }
     bool IsAddNewName() const { return _isAddNewName; }
     // The text in TxtName now.
@@ -40,12 +31,9 @@ public:
 
 signals:
     void SaveButtonClicked(const QString& oldName, const QString& newName, bool isAddNewName);
-    void Closed();
     void ContentChanged();
 
 private:
-    QObject* dialog() const;
-    QString _title;
     QString _name;
     bool _isAddNewName = true;
     bool _saveChosen = false;

@@ -1,6 +1,6 @@
 #pragma once
 #include "NetRadio/RadioStation.h"
-#include "Velmora/Views/Modals/ContentDialog.h"
+#include "Velmora/Views/SubViews/Modals/ContentDialog.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -15,7 +15,7 @@ namespace Velmora::Views::Modals {
 // station when it has a name; a blank name shows the error text and keeps the dialog open.
 // Cancel, Escape or closing otherwise reports nothing. The test stream stops whenever the
 // dialog closes. Markup: AddEditRadioStationContentDialog.qml.
-class AddEditRadioStationContentDialog : public Velmora::Views::Modals::ContentDialog {
+class AddEditRadioStationContentDialog : public Velmora::Views::SubViews::Modals::ContentDialog {
     Q_OBJECT
     QML_NAMED_ELEMENT(AddEditRadioStationContentDialogBase)
     Q_PROPERTY(QString stationUrlText READ StationUrlText NOTIFY ContentChanged)

@@ -15,13 +15,13 @@ AddStationsMessageContentDialog* AddStationsMessageContentDialog::Create(QQuickI
 void AddStationsMessageContentDialog::choose(NetRadio::StationType type)
 {
     emit StationTypeSelected(type);
-    hide();
+    Hide();
 }
 
 void AddStationsMessageContentDialog::ContentDialog_PrimaryButtonClick() { choose(NetRadio::StationType::BuiltIn); }
 
 void AddStationsMessageContentDialog::ContentDialog_SecondaryButtonClick() { choose(NetRadio::StationType::Custom); }
 
-void AddStationsMessageContentDialog::ContentDialog_CancelButtonClick() { hide(); }
+void AddStationsMessageContentDialog::ContentDialog_CancelButtonClick() { Hide(); }
 
 } // namespace Velmora::Views::Modals

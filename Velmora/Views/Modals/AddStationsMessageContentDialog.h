@@ -1,6 +1,6 @@
 #pragma once
 #include "NetRadio/RadioStation.h"
-#include "Velmora/Views/Modals/ContentDialog.h"
+#include "Velmora/Views/SubViews/Modals/ContentDialog.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -9,7 +9,7 @@ namespace Velmora::Views::Modals {
 // Asks how stations are to be added to a new radio playlist: built-in stations or a station from
 // a playlist file. Either button reports its choice; Cancel, Escape or closing reports nothing.
 // Markup: AddStationsMessageContentDialog.qml.
-class AddStationsMessageContentDialog : public Velmora::Views::Modals::ContentDialog {
+class AddStationsMessageContentDialog : public Velmora::Views::SubViews::Modals::ContentDialog {
     Q_OBJECT
     QML_NAMED_ELEMENT(AddStationsMessageContentDialogBase)
 public:

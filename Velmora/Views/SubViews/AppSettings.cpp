@@ -3,6 +3,7 @@
 #include "AlarmOps/G.h"
 #include "AlarmOps/LocalSettingsOps.h"
 #include "AlarmOps/MusicOps.h"
+#include "AlarmOps/Ops/HomeLocationOps.h"
 #include "AlarmOps/PreferenceOps.h"
 #include "AlarmOps/RadioOps.h"
 #include "FBApi/FB.h"
@@ -17,6 +18,7 @@
 #include <QColor>
 #include <QLocale>
 #include <QPointer>
+#include <qcoro/qcorosignal.h>
 #include <algorithm>
 #include <exception>
 
@@ -46,6 +48,13 @@ void ClearCachesMadeStale(const Preferences& before, const Preferences& after)
         LocalSettingsOps::ClearCachedWorldClocksData();
 }
 
+void tellNotSaved()
+{
+    const auto& res = G::ResLoader();
+    App::ShowMessage(res.GetString(QStringLiteral("MsgSettingsNotSavedTitle")),
+                     res.GetString(QStringLiteral("MsgSettingsNotSavedContent")));
+}
+
 // Stores `next` as the live record. On a failure nothing changes, the user is told and false
 // is answered.
 bool StorePreferences(const Preferences& next)
@@ -55,9 +64,7 @@ bool StorePreferences(const Preferences& next)
         PreferenceOps::SavePreferences(next);
     } catch (const std::exception& e) {
         qCWarning(Platform::Log::Shell(), "settings: storing the preferences failed: %s", e.what());
-        const auto& res = G::ResLoader();
-        App::ShowMessage(res.GetString(QStringLiteral("MsgSettingsNotSavedTitle")),
-                         res.GetString(QStringLiteral("MsgSettingsNotSavedContent")));
+        tellNotSaved();
         return false;
     }
     if (G::Prefs) *G::Prefs = next;
@@ -201,8 +208,10 @@ void AppSettings::AppSettings_Loaded() { loadAsync(); }
 QCoro::Task<> AppSettings::loadAsync()
 {
     QPointer<AppSettings> self(this);
+    m_loading = true;
     co_await BindDataToControls();
     if (!self) co_return;
+    m_loading = false;
     m_loaded = true;
     emit LoadFinished();
 }
@@ -321,12 +330,16 @@ bool AppSettings::SaveHomeLocation()
     const QString city = QLocale().toUpper(typed);
     const QString code = Countries()[country].CountryCode;
     const QString zoneId = m_zones[zone].TimeZoneId;
-    Preferences next = CurrentPrefs();
-    if (city == next.HomeCity && code == next.HomeCountryCode && zoneId == next.HomeTimeZoneId) return false;
-    next.HomeCity = city;
-    next.HomeCountryCode = code;
-    next.HomeTimeZoneId = zoneId;
-    return StorePreferences(next);
+    const Preferences current = CurrentPrefs();
+    if (city == current.HomeCity && code == current.HomeCountryCode && zoneId == current.HomeTimeZoneId) return false;
+    try {
+        AlarmOps::Ops::HomeLocationOps::SaveHomeLocation({city, code, zoneId});
+    } catch (const std::exception& e) {
+        qCWarning(Platform::Log::Shell(), "settings: storing the home location failed: %s", e.what());
+        tellNotSaved();
+        return false;
+    }
+    return true;
 }
 
 // ---- saving and reset ----
@@ -335,6 +348,15 @@ void AppSettings::SubViewHeader_OnActionButtonClicked() { Save(); }
 
 QCoro::Task<bool> AppSettings::Save()
 {
+    // The controls hold what is stored only once the load has filled them all.
+    if (m_loading) {
+        if (m_saveWaiting) co_return false;   // one save already waits for the load
+        QPointer<AppSettings> self(this);
+        m_saveWaiting = true;
+        co_await qCoro(this, &AppSettings::LoadFinished);
+        if (!self) co_return false;
+        m_saveWaiting = false;
+    }
     if (!SaveSettings()) co_return false;
     CloseView();
     co_return true;
@@ -399,7 +421,13 @@ QCoro::Task<> AppSettings::ResetSettings()
 
 // ---- feeds ----
 
-void AppSettings::TsShowFeeds_Toggled() { setProp("OptionsGrid", "visible", prop("TsShowFeeds", "checked").toBool()); }
+// The panel of the type in the box shows with the options, also when the view opened with feeds off.
+void AppSettings::TsShowFeeds_Toggled()
+{
+    const bool on = prop("TsShowFeeds", "checked").toBool();
+    setProp("OptionsGrid", "visible", on);
+    if (on) showFeedPanel(prop("CmbFeedType", "currentIndex").toInt());
+}
 
 void AppSettings::showFeedPanel(int index) const
 {
@@ -410,9 +438,9 @@ void AppSettings::showFeedPanel(int index) const
 
 void AppSettings::SetFeedControlsVisibility()
 {
-    const bool on = prop("TsShowFeeds", "checked").toBool();
-    setProp("OptionsGrid", "visible", on);
-    if (on) showFeedPanel(FeedTypeToIndex(CurrentPrefs().FeedType));
+    setProp("OptionsGrid", "visible", prop("TsShowFeeds", "checked").toBool());
+    // Chosen also while feeds are off, so that switching them on shows it.
+    showFeedPanel(FeedTypeToIndex(CurrentPrefs().FeedType));
     setProp("TbValidationMsg", "visible", false);
 }
 

@@ -55,6 +55,7 @@ public:
     Q_INVOKABLE QString text(const QString& key, const QString& fallback = {}) const;
 
     // Stores the controls, then closes the view; false (view left open) when storing failed.
+    // Pressed while the view is still loading, it waits until every control is filled.
     QCoro::Task<bool> Save() override;
 
     // The runs the handlers start, for callers that wait for them.
@@ -103,6 +104,8 @@ private:
     QList<TimeZone::Models::TimeZoneModel> m_zones;
     QStringList m_playlists;
     bool m_loaded = false;
+    bool m_loading = false;
+    bool m_saveWaiting = false;   // a save pressed during the load waits for its end
     bool m_validating = false;
 };
 

@@ -225,7 +225,7 @@ AppSettingsBase {
                 TextField { id: txtHomeCity; objectName: "TxtHomeCity"; Layout.preferredWidth: 320 }
                 ErrorText { id: tbCityNameErrorMsg; objectName: "TbCityNameErrorMsg"; text: root.text("LblCityNameErrorMsg", "Enter the name of your city.") }
                 FieldLabel { text: root.text("LblCountry", "Country") }
-                ComboBox {
+                PlainTextComboBox {
                     id: cmbCountries
                     objectName: "CmbCountries"
                     Layout.preferredWidth: 320
@@ -233,7 +233,7 @@ AppSettingsBase {
                 }
                 ErrorText { id: tbCountryErrorMsg; objectName: "TbCountryErrorMsg"; text: root.text("LblCountryErrorMsg", "Choose your country.") }
                 FieldLabel { text: root.text("LblTimeZone", "Time zone") }
-                ComboBox { id: cmbTimeZones; objectName: "CmbTimeZones"; Layout.preferredWidth: 320 }
+                PlainTextComboBox { id: cmbTimeZones; objectName: "CmbTimeZones"; Layout.preferredWidth: 320 }
                 ErrorText { id: tbTimeZoneErrorMsg; objectName: "TbTimeZoneErrorMsg"; text: root.text("LblTimeZoneErrorMsg", "Choose your time zone.") }
                 Button {
                     id: btnSaveHomeLocation

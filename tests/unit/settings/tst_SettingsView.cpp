@@ -3,11 +3,18 @@
 #include "../alarmviews/AlarmViewsTestUtil.h"
 #include "AlarmOps/LocalSettingsOps.h"
 #include "AlarmOps/MusicOps.h"
+#include "AlarmOps/Ops/CurrencyOps.h"
+#include "AlarmOps/Ops/WorldClockOps.h"
 #include "AlarmOps/RadioOps.h"
+#include "AlarmOps/ViewModels/WorldClockViewModel.h"
+#include "ClockFaceHost.h"
 #include "FakeHttpServer.h"
 #include "Helpers/ColorUtil.h"
 #include "Platform/Database.h"
 #include "Platform/LocalSettings.h"
+#include "Platform/ServiceSettings.h"
+#include "RSS/RSSApi.h"
+#include "Velmora/Views/Clocks/ClockFaceBase.h"
 #include "SubViewHost.h"
 #include "Velmora/Views/MainPage.h"
 #include "Velmora/Views/SubViews/AppSettings.h"
@@ -34,6 +41,16 @@ Platform::CompositeValue storedPrefs()
 }
 
 bool hasKey(const char* key) { return Platform::LocalSettings::Current().Lookup(QLatin1String(key)).has_value(); }
+
+// The defaults with a home location.
+Preferences withHome(const char* city, const char* country, const char* zone)
+{
+    Preferences p = AlarmOps::PreferenceOps::CreateDefaultPreferences();
+    p.HomeCity = QLatin1String(city);
+    p.HomeCountryCode = QLatin1String(country);
+    p.HomeTimeZoneId = QLatin1String(zone);
+    return p;
+}
 
 // Stores `p` as the live and stored record.
 void usePrefs(const Preferences& p)
@@ -122,6 +139,57 @@ struct RefusePrefsWrites {
         exec("DROP TRIGGER IF EXISTS refuse_upd;");
     }
 };
+
+// The user's hand on the view: mouse clicks and keys sent to its window, which is shown.
+class Hand {
+public:
+    Hand(World& w, AppSettings* view) : m_w(w), m_view(view)
+    {
+        m_w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_w.window));
+    }
+    QQuickItem* item(const char* name) const { return qobject_cast<QQuickItem*>(find(m_view, QLatin1String(name))); }
+    // Scrolls the form until the control is in sight, then clicks its centre.
+    void click(const char* name) const
+    {
+        click(item(name), name);
+    }
+    void click(QQuickItem* control, const char* name) const
+    {
+        QVERIFY2(control && control->isVisible(), name);
+        settle();   // a control just shown is laid out on the next frame
+        bringIntoView(control);
+        settle();
+        const QPointF centre = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
+        QVERIFY2(m_w.window.contentItem()->contains(centre), name);
+        QTest::mouseClick(&m_w.window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+private:
+    // Polishes and renders the window once, so that every item has its place.
+    void settle() const { (void)m_w.window.grabWindow(); }
+    void bringIntoView(QQuickItem* control) const
+    {
+        QQuickItem* scroller = item("SettingsScroller");
+        if (!scroller || !scroller->isAncestorOf(control)) return;
+        auto* content = scroller->property("contentItem").value<QQuickItem*>();
+        const qreal y = control->mapToItem(content, QPointF(0, 0)).y();
+        const qreal most = std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height());
+        scroller->setProperty("contentY", std::clamp<qreal>(y - scroller->height() / 3, 0, most));
+    }
+    World& m_w;
+    AppSettings* m_view;
+};
+
+const QStringList kFeedPanels{"BuiltInRSSFeedGrid", "CustomRSSFeedGrid", "FacebookFeedGrid"};
+
+QString shownPanels(AppSettings* view)
+{
+    QStringList shown;
+    for (const QString& name : kFeedPanels)
+        if (get(view, name, "visible").toBool()) shown << name;
+    return shown.join(u',');
+}
 
 } // namespace
 
@@ -261,23 +329,96 @@ private slots:
         AppSettings* view = open(w);
         QVERIFY(view);
         QCOMPARE(get(view, "CmbFeedType", "currentIndex").toInt(), index);
-        const QStringList panels{"BuiltInRSSFeedGrid", "CustomRSSFeedGrid", "FacebookFeedGrid"};
-        for (const QString& name : panels) QCOMPARE(get(view, name, "visible").toBool(), name == panel);
+        QCOMPARE(shownPanels(view), panel);
         QVERIFY(!get(view, "TbValidationMsg", "visible").toBool());
 
-        // Choosing another type shows its panel only.
+        // The next type chosen in the box (from the last row, back up to the first) shows its panel only.
+        Hand hand(w, view);
         const int other = (index + 1) % 3;
-        set(view, "CmbFeedType", "currentIndex", other);
-        view->CmbFeedType_SelectionChanged();
-        for (int i = 0; i < 3; ++i) QCOMPARE(get(view, panels[i], "visible").toBool(), i == other);
+        hand.click("CmbFeedType");
+        if (other > index) QTest::keyClick(&w.window, Qt::Key_Down);
+        else for (int i = 0; i < index; ++i) QTest::keyClick(&w.window, Qt::Key_Up);
+        QTest::keyClick(&w.window, Qt::Key_Return);
+        QTRY_COMPARE(get(view, "CmbFeedType", "currentIndex").toInt(), other);
+        QCOMPARE(shownPanels(view), kFeedPanels[other]);
 
-        // Feeds off hides the options; the toggle shows them again.
-        set(view, "TsShowFeeds", "checked", false);
-        view->TsShowFeeds_Toggled();
+        // Feeds off hides the options; switched on again, the chosen type's panel shows.
+        hand.click("TsShowFeeds");
+        QVERIFY(!get(view, "TsShowFeeds", "checked").toBool());
         QVERIFY(!get(view, "OptionsGrid", "visible").toBool());
-        set(view, "TsShowFeeds", "checked", true);
-        view->TsShowFeeds_Toggled();
+        hand.click("TsShowFeeds");
         QVERIFY(get(view, "OptionsGrid", "visible").toBool());
+        QCOMPARE(shownPanels(view), kFeedPanels[other]);
+
+        // Saved with the header's button: the type chosen in the box is stored.
+        QSignalSpy closed(view, &AppSettings::CloseViewEvent);
+        QObject* header = find(view, "Header");
+        QVERIFY(header);
+        hand.click(qobject_cast<QQuickItem*>(find(header, "BtnAction")), "BtnAction");
+        QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(int(G::Prefs->FeedType), int(AppSettings::IndexToFeedType(other)));
+    }
+
+    // Feeds off when the view opens: switching them on shows the stored type's panel, and the
+    // type box, the switch and the unit buttons store what the user chose through them.
+    void feedsSwitchedOnShowTheChosenPanel_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("news headlines") << int(FeedType::RSS);
+        QTest::newRow("custom feed") << int(FeedType::CustomRSS);
+        QTest::newRow("social network") << int(FeedType::Facebook);
+    }
+    void feedsSwitchedOnShowTheChosenPanel()
+    {
+        QFETCH(int, type);
+        World w(kNow);
+        Preferences p = AlarmOps::PreferenceOps::CreateDefaultPreferences();
+        p.ShowFeeds = false;
+        p.FeedType = FeedType(type);
+        usePrefs(p);
+        AppSettings* view = open(w);
+        QVERIFY(view);
+        QVERIFY(!get(view, "OptionsGrid", "visible").toBool());
+        Hand hand(w, view);
+        hand.click("TsShowFeeds");
+        QVERIFY(get(view, "TsShowFeeds", "checked").toBool());
+        QVERIFY(get(view, "OptionsGrid", "visible").toBool());
+        QCOMPARE(shownPanels(view), kFeedPanels[AppSettings::FeedTypeToIndex(FeedType(type))]);
+
+        // Another type from the box (one row down, or up from the last), then metric units.
+        const int index = AppSettings::FeedTypeToIndex(FeedType(type));
+        const int chosen = index == 2 ? 1 : index + 1;
+        hand.click("CmbFeedType");
+        QTest::keyClick(&w.window, index == 2 ? Qt::Key_Up : Qt::Key_Down);
+        QTest::keyClick(&w.window, Qt::Key_Return);
+        QTRY_COMPARE(get(view, "CmbFeedType", "currentIndex").toInt(), chosen);
+        QCOMPARE(shownPanels(view), kFeedPanels[chosen]);
+        hand.click("RbMetricUnits");
+        QVERIFY(get(view, "RbMetricUnits", "checked").toBool());
+        QVERIFY(TestSupport::Await(view->Save()));
+        const Platform::CompositeValue stored = storedPrefs();
+        QCOMPARE(storedText(stored, "ShowFeeds"), QStringLiteral("1"));
+        QCOMPARE(int(G::Prefs->FeedType), int(AppSettings::IndexToFeedType(chosen)));
+        QCOMPARE(storedText(stored, "Unit"), QStringLiteral("M"));
+    }
+
+    // Save pressed while the view still fills its controls (the playlist listing runs): what
+    // is stored is the record as it was, the feed settings included.
+    void saveDuringLoadKeepsTheFeedSettings()
+    {
+        World w(kNow);
+        const Preferences p = edited(false);
+        usePrefs(p);
+        const Platform::CompositeValue before = storedPrefs();
+        auto* view = w.load<AppSettings>("qrc:/Velmora/Views/SubViews/AppSettings.qml");
+        QVERIFY(view);
+        QVERIFY(!view->IsLoaded());
+        QSignalSpy closed(view, &AppSettings::CloseViewEvent);
+        QVERIFY(TestSupport::Await(view->Save()));
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(G::Prefs->ShowFeeds);
+        QCOMPARE(storedPrefs(), before);
+        QCOMPARE(*G::Prefs, p);
     }
 
     // A unit change removes exactly "WeatherData" and "WorldClocksLastUpdated".
@@ -521,6 +662,62 @@ private slots:
         QVERIFY(hasKey("WeatherData"));
     }
 
+    // A home location saved in the view moves the home country (G::HomeCountryCode, which the
+    // news ticker and the world clocks read) at once: the clocks price against the new home
+    // currency without a restart.
+    void homeLocationSaveMovesTheHomeCountry()
+    {
+        World w(kNow);
+        usePrefs(withHome("LISBON", "PT", "Europe/Lisbon"));
+        G::HomeCountryCode = QStringLiteral("PT");
+        AppSettings* view = open(w);
+        QVERIFY(view);
+        const auto& countries = AppSettings::Countries();
+        const auto japan = std::find_if(countries.begin(), countries.end(), [](const auto& c) { return c.CountryCode == "JP"; });
+        QVERIFY(japan != countries.end());
+        set(view, "TxtHomeCity", "text", "osaka");
+        set(view, "CmbCountries", "currentIndex", int(japan - countries.begin()));
+        view->CmbCountries_OnSelectionChanged();
+        Hand hand(w, view);
+        hand.click("BtnSaveHomeLocation");
+        QCOMPARE(G::Prefs->HomeCountryCode, QStringLiteral("JP"));
+        QCOMPARE(G::HomeCountryCode, QStringLiteral("JP"));
+
+        TestSupport::FakeHttpServer server;
+        server.Route("/finance/converter", 200, "<div><span class=bld>0.0067 USD</span></div>", "text/html");
+        Platform::ServiceSettings::SetForTesting(AlarmOps::Ops::CurrencyOps::ConverterBaseUrlKey, server.Url().toString());
+        AlarmOps::Models::WorldClock newYork;
+        newYork.CityName = QStringLiteral("NEW YORK");
+        newYork.TimeZoneId = QStringLiteral("America/New_York");
+        newYork.CountryCode = QStringLiteral("US");
+        newYork.CurrencyCode = QStringLiteral("USD");
+        AlarmOps::Ops::WorldClockOps::CreateClock(newYork);
+        {
+            AlarmOps::ViewModels::WorldClockViewModel clocks;
+            TestSupport::Await(clocks.LoadDataForView());
+            QCOMPARE(clocks.Clocks().size(), 1);
+            QVERIFY2(clocks.Clocks().first()->CurrencyExchange().startsWith(QStringLiteral("1 JPY = ")),
+                     qPrintable(clocks.Clocks().first()->CurrencyExchange()));
+        }
+        QCOMPARE(int(server.Requests().size()), 1);
+        QVERIFY2(server.Requests().first().Target.contains("from=JPY&to=USD"), server.Requests().first().Target.constData());
+
+        // The clock face's news ticker asks for the news of the new country.
+        server.ClearRequests();
+        Platform::ServiceSettings::SetForTesting(RSS::RSSApi::NewsBaseUrlSetting, server.Url().toString());
+        G::Prefs->ShowFeeds = true;
+        G::Prefs->FeedType = FeedType::RSS;
+        auto face = TestSupport::CreateFace<ClockFaceBase>(w.engine, QStringLiteral("DigitalClockViewLed"));
+        QVERIFY(face);
+        QTRY_COMPARE(int(server.Requests().size()), 1);
+        const QByteArray news = server.Requests().first().Target;
+        QVERIFY2(news.startsWith("/news/rss/headlines/section/topic/") && news.contains("ned=jp&") && news.endsWith("gl=JP"),
+                 news.constData());
+        face.reset();
+        Platform::ServiceSettings::ClearForTesting();
+        G::HomeCountryCode.clear();
+    }
+
     void homeLocationErrors_data()
     {
         QTest::addColumn<QString>("city");
@@ -555,11 +752,7 @@ private slots:
     void unknownStoredCountryLeavesListsUnselected()
     {
         World w(kNow);
-        Preferences p = AlarmOps::PreferenceOps::CreateDefaultPreferences();
-        p.HomeCity = QStringLiteral("NOWHERE");
-        p.HomeCountryCode = QStringLiteral("QQ");
-        p.HomeTimeZoneId = QStringLiteral("Etc/UTC");
-        usePrefs(p);
+        usePrefs(withHome("NOWHERE", "QQ", "Etc/UTC"));
         AppSettings* view = open(w);
         QVERIFY(view);
         QCOMPARE(get(view, "TxtHomeCity", "text").toString(), QStringLiteral("NOWHERE"));

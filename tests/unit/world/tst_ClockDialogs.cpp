@@ -18,6 +18,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 using AlarmOps::Models::HomeLocation;
 using AlarmOps::Models::WorldClock;
@@ -44,6 +45,40 @@ int index(QObject* dialog, const char* box)
 void choose(QObject* dialog, const char* box, int i)
 {
     dialog->findChild<QObject*>(QLatin1String(box))->setProperty("currentIndex", i);
+}
+
+// The text a text item lays out: QQuickText's own, which a label that reads mnemonics keeps
+// apart from the text it was given.
+QString laidOutText(QQuickItem* item)
+{
+    const QMetaObject* m = item->metaObject();
+    while (m && qstrcmp(m->className(), "QQuickText") != 0) m = m->superClass();
+    if (!m) return {};
+    return m->property(m->indexOfProperty("text")).read(item).toString();
+}
+
+// The texts a combo box's open list shows around `row`: every text item of its rows.
+QStringList rowTexts(QQuickItem* box, int row)
+{
+    QObject* popup = box->property("popup").value<QObject*>();
+    if (!popup) return {};
+    QMetaObject::invokeMethod(popup, "open");
+    if (!QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 5000)) return {};
+    auto* list = qobject_cast<QQuickItem*>(popup->property("contentItem").value<QObject*>());
+    if (!list) return {};
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1));   // ListView.Center
+    QStringList texts;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->inherits("QQuickText") && item->isVisible()) texts << laidOutText(item);
+        for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    QTest::qWaitFor([&] {
+        texts.clear();
+        walk(list);
+        return !texts.isEmpty();
+    }, 5000);
+    QMetaObject::invokeMethod(popup, "close");
+    return texts;
 }
 
 class MenuBar final : public AlarmOps::Interfaces::IMainMenuBar {
@@ -240,6 +275,40 @@ private slots:
         QCOMPARE(index(d, "CmbTimeZones"), 0);
         QCOMPARE(d->findChild<QObject*>("CmbTimeZones")->property("currentText").toString(),
                  d->CountryTimeZones().first().TimeZoneDisplayName);
+    }
+
+    // Names with "&" show it as it is in the open lists, not as a mnemonic ("Antigua _Barbuda").
+    void ampersandInANameShowsItself_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("AG") << "AG" << "Antigua & Barbuda";
+        QTest::newRow("BA") << "BA" << "Bosnia & Herzegovina";
+    }
+    void ampersandInANameShowsItself()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        auto* d = SetHomeLocationContentDialog::Create(freshHost());
+        QVERIFY(d);
+        const int row = countryIndex(d, code);
+        QVERIFY(row >= 0);
+        QCOMPARE(d->Countries()[row].CountryName, name);
+        auto* box = qobject_cast<QQuickItem*>(d->findChild<QObject*>(QStringLiteral("CmbCountries")));
+        QVERIFY(box);
+        const QStringList shown = rowTexts(box, row);
+        QVERIFY2(shown.contains(name), qPrintable(shown.join(" | ")));
+        QString stripped = name;
+        QVERIFY(!shown.contains(stripped.remove(u'&')));
+
+        // The clock dialog's zone rows show their texts as they are too.
+        WorldClock clock;
+        auto* c = AddEditClockContentDialog::Create(freshHost(), &clock);
+        QVERIFY(c);
+        auto* zones = qobject_cast<QQuickItem*>(c->findChild<QObject*>(QStringLiteral("CmbTimeZones")));
+        QVERIFY(zones);
+        const QStringList zoneTexts = rowTexts(zones, 10);
+        QVERIFY(zoneTexts.contains(c->TimeZones()[10].TimeZoneDisplayName));
     }
 
     void homeValidation_data()

@@ -1,11 +1,13 @@
 // Exchange rates scraped from converter pages of the real page's shape, served on loopback:
 // the rate, the first of two, thousands separators, no rate, a rate of 0, a non-number, an error
 // page holding the marker; the request's shape with percent-encoded values; no address, no request.
+// The rates feed of a base currency in its three formats, and what fails out of it.
 #include "AlarmOps/Ops/CurrencyOps.h"
 #include "FakeHttpServer.h"
 #include "Helpers/WebHttpClientOps.h"
 #include "Platform/HttpClient.h"
 #include "Platform/ServiceSettings.h"
+#include "Platform/SyndicationClient.h"
 #include "TestSupport.h"
 
 #include <QRegularExpression>
@@ -21,6 +23,31 @@ std::optional<Currency> rate(const QString& from, const QString& to)
 {
     return TestSupport::Await(CurrencyOps::GetGoogleExchangeRates(1, from, to));
 }
+// A rates feed of two items in each format; the second item names no author and has no text.
+const QByteArray kRss2 =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel><title>Rates for USD</title>\n"
+    "<description>Daily rates</description><pubDate>Fri, 06 Mar 2026 09:00:00 GMT</pubDate>\n"
+    "<item><title>USD/EUR</title><author>desk@rates.example.test (Rates Desk)</author>\n"
+    "<description>1 USD = 0.8523 EUR</description><content:encoded xmlns:content=\"http://purl.org/rss/1.0/modules/content/\">long</content:encoded>\n"
+    "<pubDate>Fri, 06 Mar 2026 10:15:00 GMT</pubDate></item>\n"
+    "<item><title>USD/JPY</title><pubDate>Fri, 06 Mar 2026 10:16:00 GMT</pubDate></item>\n"
+    "</channel></rss>";
+const QByteArray kAtom =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Rates for USD</title><updated>2026-03-06T09:00:00Z</updated>\n"
+    "<entry><title>USD/EUR</title><author><name>Rates Desk</name></author><author><name>Second</name></author>\n"
+    "<summary>short</summary><content>1 USD = 0.8523 EUR</content><published>2026-03-06T10:15:00Z</published></entry>\n"
+    "<entry><title>USD/JPY</title><updated>2026-03-06T10:16:00Z</updated></entry>\n"
+    "</feed>";
+const QByteArray kRss1 =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\"\n"
+    " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel rdf:about=\"x\"><title>Rates for USD</title></channel>\n"
+    "<item rdf:about=\"a\"><title>USD/EUR</title><dc:creator>Rates Desk</dc:creator><description>1 USD = 0.8523 EUR</description>\n"
+    "<dc:date>2026-03-06T10:15:00Z</dc:date></item>\n"
+    "<item rdf:about=\"b\"><title>USD/JPY</title><dc:date>2026-03-06T10:16:00Z</dc:date></item>\n"
+    "</rdf:RDF>";
 } // namespace
 
 class tst_ExchangeRates : public QObject {
@@ -135,6 +162,61 @@ private slots:
     }
 
     // The GET helpers: a failure status is no answer, an empty body is the empty text.
+    // The feed's items in feed order: title, date, first author, and the content of an Atom
+    // feed or the summary of an RSS 2.0 one (nothing for other formats). The feed's own title,
+    // description and date stay unset.
+    void ratesFeed_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("content");   // null: none
+        QTest::newRow("RSS 2.0") << kRss2 << "desk@rates.example.test (Rates Desk)" << "1 USD = 0.8523 EUR";
+        QTest::newRow("Atom 1.0") << kAtom << "Rates Desk" << "1 USD = 0.8523 EUR";
+        QTest::newRow("RSS 1.0") << kRss1 << "Rates Desk" << QString();
+    }
+    void ratesFeed()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, author);
+        QFETCH(QString, content);
+        FakeHttpServer server;
+        server.Route("/rates/rss-feed/USD/rss.xml", 200, body, "application/xml");
+        Platform::ServiceSettings::SetForTesting(CurrencyOps::RatesFeedBaseUrlKey, server.Url("/rates/").toString());
+        const AlarmOps::Models::Feed::FeedData feed = TestSupport::Await(CurrencyOps::GetCurrencyExchangeRatesFeed("USD"));
+        QCOMPARE(server.Requests().size(), 1);
+        QCOMPARE(server.Requests().first().Target, QByteArray("/rates/rss-feed/USD/rss.xml"));
+        QVERIFY(feed.Title.isNull());
+        QVERIFY(feed.Description.isNull());
+        QVERIFY(!feed.PubDate.isValid());
+        QCOMPARE(feed.Items.size(), 2);
+        QCOMPARE(feed.Items[0].Title, QStringLiteral("USD/EUR"));
+        QCOMPARE(feed.Items[1].Title, QStringLiteral("USD/JPY"));
+        QCOMPARE(feed.Items[0].PubDate, QDateTime(QDate(2026, 3, 6), QTime(10, 15), Qt::UTC));
+        QCOMPARE(feed.Items[1].PubDate, QDateTime(QDate(2026, 3, 6), QTime(10, 16), Qt::UTC));
+        QCOMPARE(feed.Items[0].Author, author);
+        QCOMPARE(feed.Items[0].Content, content);
+        QVERIFY(feed.Items[1].Author.isNull());
+        QVERIFY(feed.Items[1].Content.isNull());
+    }
+
+    // The currency is one path segment; a failure status, a body that is not a feed and a
+    // missing address fail out of the operation.
+    void ratesFeedFailures()
+    {
+        FakeHttpServer server;
+        server.Route("/rss-feed/USD/rss.xml", 503, "busy");
+        server.Route("/rss-feed/EUR/rss.xml", 200, "<html><body>rates</body></html>", "text/html");
+        Platform::ServiceSettings::SetForTesting(CurrencyOps::RatesFeedBaseUrlKey, server.Url().toString());
+        QVERIFY_THROWS_EXCEPTION(Platform::SyndicationError, TestSupport::Await(CurrencyOps::GetCurrencyExchangeRatesFeed("USD")));
+        QVERIFY_THROWS_EXCEPTION(Platform::SyndicationError, TestSupport::Await(CurrencyOps::GetCurrencyExchangeRatesFeed("EUR")));
+        QVERIFY_THROWS_EXCEPTION(Platform::SyndicationError, TestSupport::Await(CurrencyOps::GetCurrencyExchangeRatesFeed("../x/y")));
+        QCOMPARE(server.Requests().size(), 3);
+        QCOMPARE(server.Requests().last().Target, QByteArray("/rss-feed/..%2Fx%2Fy/rss.xml"));
+        Platform::ServiceSettings::SetForTesting(CurrencyOps::RatesFeedBaseUrlKey, QString());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, TestSupport::Await(CurrencyOps::GetCurrencyExchangeRatesFeed("USD")));
+        QCOMPARE(server.Requests().size(), 3);
+    }
+
     void getHelpers()
     {
         FakeHttpServer server;

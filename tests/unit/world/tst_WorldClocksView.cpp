@@ -257,6 +257,47 @@ private slots:
         QVERIFY(LocalSettingsOps::GetCachedWorldClocksData()->contains(QStringLiteral("PARIS")));
     }
 
+    // No weather key, only the rate service: a clock added, or one whose city changed, has no
+    // rate yet and is fetched at once although the cache is fresh.
+    void onlyTheRateServiceFetchesANewClockAtOnce_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("new clock") << false;
+        QTest::newRow("edited clock") << true;
+    }
+    void onlyTheRateServiceFetchesANewClockAtOnce()
+    {
+        QFETCH(bool, edit);
+        Platform::ServiceSettings::SetForTesting(Weather::WeatherApi::ApiKeySetting, QString());
+        WorldClocks* view = open();
+        QVERIFY(view);
+        QCOMPARE(requests(kWeatherPath), 0);
+        QCOMPARE(clockOf(view->ViewModel(), "LONDON")->CurrencyExchange(), QStringLiteral("1 USD = 0.852 GBP"));
+        QVERIFY(LocalSettingsOps::GetCachedWorldClocksData());   // complete as far as a service is set up
+        server->ClearRequests();
+        (*clock)->Advance(10 * 60 * 1000);
+        WorldClock* changed = nullptr;
+        if (edit) {
+            for (WorldClock* c : view->ViewModel()->Clocks())
+                if (c->CityName == "TOKYO") changed = c;
+            changed->CityName = QStringLiteral("OSAKA");
+        } else {
+            changed = new WorldClock(view);
+            changed->CityName = QStringLiteral("PARIS");
+            changed->TimeZoneId = QStringLiteral("Europe/Paris");
+            changed->CountryCode = QStringLiteral("FR");
+            changed->CurrencyCode = QStringLiteral("EUR");
+        }
+        const QString city = changed->CityName;
+        TestSupport::Await(view->ViewModel()->SaveClock(changed));
+        QCOMPARE(requests(kRatePath), edit ? 2 : 3);
+        QCOMPARE(requests(kWeatherPath), 0);
+        const WorldClock* shown = clockOf(view->ViewModel(), city);
+        QVERIFY(shown);
+        QCOMPARE(shown->CurrencyExchange(), QStringLiteral("1 USD = 0.852 %1").arg(edit ? "JPY" : "EUR"));
+        QVERIFY(LocalSettingsOps::GetCachedWorldClocksData()->contains(city));
+    }
+
     // A weather service that fails: no glyph, "-NA-", nothing cached, so the next opening asks again.
     void failedWeatherIsNotCached_data()
     {

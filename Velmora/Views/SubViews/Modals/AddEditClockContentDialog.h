@@ -2,7 +2,7 @@
 #include "AlarmOps/Models/WorldClock.h"
 #include "Helpers/CsvOps.h"
 #include "TimeZone/Models.h"
-#include "Velmora/Views/CustomControls/ContentDialog.h"
+#include "Velmora/Views/SubViews/Modals/ContentDialog.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,7 +14,7 @@ namespace Velmora::Views::SubViews::Modals {
 // Creates or edits a world clock: a city and a zone of any country; the country and the
 // currency follow from the zone. The clock it was given is changed only by a valid save, which
 // raises SaveButtonClicked with it; nothing is stored here. Markup: AddEditClockContentDialog.qml.
-class AddEditClockContentDialog : public ContentDialog {
+class AddEditClockContentDialog : public Velmora::Views::SubViews::Modals::ContentDialog {
     Q_OBJECT
     QML_NAMED_ELEMENT(AddEditClockContentDialogBase)
     Q_PROPERTY(QStringList timeZoneNames READ TimeZoneNames NOTIFY timeZonesChanged)

@@ -33,7 +33,7 @@ AddEditClockContentDialogBase {
             text: root.text("LblCityNameRequired", "Enter the name of the city.")
         }
         Label { text: root.text("LblTimeZone", "Time zone"); color: "#D0D0D0"; Layout.topMargin: 6 }
-        ComboBox {
+        PlainTextComboBox {
             id: cmbTimeZones
             objectName: "CmbTimeZones"
             Layout.fillWidth: true

@@ -1,7 +1,7 @@
 #pragma once
 #include "AlarmOps/Models/HomeLocation.h"
 #include "TimeZone/Models.h"
-#include "Velmora/Views/CustomControls/ContentDialog.h"
+#include "Velmora/Views/SubViews/Modals/ContentDialog.h"
 
 #include <QList>
 #include <QStringList>
@@ -11,7 +11,7 @@ namespace Velmora::Views::SubViews::Modals {
 // Asks for the home location: a city, a country and one of that country's time zones. A valid
 // save raises SaveButtonClicked with the location; the receiver stores it.
 // Markup: SetHomeLocationContentDialog.qml.
-class SetHomeLocationContentDialog : public ContentDialog {
+class SetHomeLocationContentDialog : public Velmora::Views::SubViews::Modals::ContentDialog {
     Q_OBJECT
     QML_NAMED_ELEMENT(SetHomeLocationContentDialogBase)
     Q_PROPERTY(QStringList countryNames READ CountryNames NOTIFY countriesChanged)

@@ -39,7 +39,7 @@ SetHomeLocationContentDialogBase {
             text: root.text("LblCityNameRequired", "Enter the name of the city.")
         }
         Label { text: root.text("LblCountry", "Country"); color: "#D0D0D0"; Layout.topMargin: 6 }
-        ComboBox {
+        PlainTextComboBox {
             id: cmbCountries
             objectName: "CmbCountries"
             Layout.fillWidth: true
@@ -53,7 +53,7 @@ SetHomeLocationContentDialogBase {
             text: root.text("LblCountryRequired", "Choose the country.")
         }
         Label { text: root.text("LblTimeZone", "Time zone"); color: "#D0D0D0"; Layout.topMargin: 6 }
-        ComboBox {
+        PlainTextComboBox {
             id: cmbTimeZones
             objectName: "CmbTimeZones"
             Layout.fillWidth: true

@@ -1,11 +1,14 @@
-#include "Velmora/Views/CustomControls/ContentDialog.h"
+#include "Velmora/Views/SubViews/Modals/ContentDialog.h"
 
 #include "AlarmOps/G.h"
 #include "Platform/Log.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <qcoro/qcorosignal.h>
+
+namespace Velmora::Views::SubViews::Modals {
 
 ContentDialog::ContentDialog(QQuickItem* parent) : QQuickItem(parent) {}
 
@@ -16,17 +19,38 @@ void ContentDialog::SetTitle(const QString& title)
     emit titleChanged();
 }
 
+QObject* ContentDialog::dialog() const { return m_dialogName.isEmpty() ? nullptr : findChild<QObject*>(m_dialogName); }
+
+bool ContentDialog::IsOpen() const
+{
+    if (m_dialogName.isEmpty()) return m_open;
+    const QObject* d = dialog();
+    return d && d->property("visible").toBool();
+}
+
 void ContentDialog::Hide()
 {
-    if (!m_open) return;
-    m_open = false;
-    setVisible(false);
-    emit Closed();
+    if (m_dialogName.isEmpty()) {
+        if (!m_open) return;
+        m_open = false;
+        setVisible(false);
+        ContentDialog_Closed();
+    } else if (QObject* d = dialog()) {
+        QMetaObject::invokeMethod(d, "close");   // its onClosed reports it
+    }
 }
+
+void ContentDialog::ContentDialog_Closed() { emit Closed(); }
 
 QCoro::Task<> ContentDialog::ShowAsync()
 {
-    if (!m_open) co_return;
+    if (!m_dialogName.isEmpty()) {
+        QObject* d = dialog();
+        if (!d) co_return;
+        QMetaObject::invokeMethod(d, "open");
+    } else if (!m_open) {
+        co_return;
+    }
     co_await qCoro(this, &ContentDialog::Closed);
 }
 
@@ -63,13 +87,17 @@ ContentDialog* ContentDialog::CreateOver(QQuickItem* host, const QUrl& url, cons
         delete created;
         return nullptr;
     }
+    // Over the whole window, so that it is modal over all of it and centres on it.
+    QQuickItem* over = host->window() ? host->window()->contentItem() : host;
     dialog->setParent(host);
-    dialog->setParentItem(host);
+    dialog->setParentItem(over);
     dialog->setZ(900);
-    dialog->setSize(host->size());
-    connect(host, &QQuickItem::widthChanged, dialog, [dialog, host] { dialog->setWidth(host->width()); });
-    connect(host, &QQuickItem::heightChanged, dialog, [dialog, host] { dialog->setHeight(host->height()); });
+    dialog->setSize(over->size());
+    connect(over, &QQuickItem::widthChanged, dialog, [dialog, over] { dialog->setWidth(over->width()); });
+    connect(over, &QQuickItem::heightChanged, dialog, [dialog, over] { dialog->setHeight(over->height()); });
     if (init) init(*dialog);
     component.completeCreate();
     return dialog;
 }
+
+} // namespace Velmora::Views::SubViews::Modals
