@@ -9,8 +9,11 @@
 #include "Platform/Log.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <climits>
+#include <unistd.h>
 
 namespace AlarmOps {
 
@@ -57,6 +60,9 @@ void requireFreeName(const QString& name)
 {
     if (!ThemeOps::IsValidThemeName(name))
         throw Platform::AccessDeniedError(QStringLiteral("'%1' is not a valid theme name.").arg(name));
+    if (ThemeOps::IsThemeNameTooLong(name))
+        throw Platform::ArgumentOutOfRangeError(QStringLiteral("name"),
+                                                QStringLiteral("The theme name is longer than a folder name may be."));
     if (ThemeOps::ThemeNameTaken(name))
         throw Platform::AlreadyExistsError(QStringLiteral("The theme '%1' already exists.").arg(name));
 }
@@ -181,5 +187,13 @@ QString ThemeOps::BuiltInThemeFolder(const QString& theme)
 }
 
 bool ThemeOps::IsValidThemeName(const QString& name) { return Helpers::NameRule::IsValid(name); }
+
+bool ThemeOps::IsThemeNameTooLong(const QString& name)
+{
+    // The longest file name of the file system holding the local folder, in encoded bytes.
+    long longest = pathconf(QFile::encodeName(Platform::AppData::LocalFolder()).constData(), _PC_NAME_MAX);
+    if (longest <= 0) longest = NAME_MAX;
+    return QFile::encodeName(name).size() > longest;
+}
 
 } // namespace AlarmOps

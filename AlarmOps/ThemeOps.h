@@ -58,6 +58,9 @@ public:
     // The name rule of themes (and of playlists): not blank; no \ / : * ? " < > |; neither first
     // nor last character a full stop. Also a plain file name (Platform::IsSafeFileName).
     static bool IsValidThemeName(const QString& name);
+    // Whether the name is longer than a folder name may be on the disk of the local folder:
+    // creating or renaming a theme to it throws Platform::ArgumentOutOfRangeError.
+    static bool IsThemeNameTooLong(const QString& name);
 };
 
 } // namespace AlarmOps

@@ -34,6 +34,16 @@ QString base(const char* key)
     return Platform::ServiceSettings::BaseUrl(QString::fromLatin1(key));
 }
 
+// A base address the client id, secret or token may be sent to: https (plain http only to this
+// machine). Anything else throws before a request is made.
+QString secureBase(const char* key)
+{
+    const QString address = base(key);
+    if (!Platform::HttpClient::IsSecureAddress(QUrl(address + QLatin1Char('/'))))
+        throw std::runtime_error(std::string("the address ") + key + " is not an https address: nothing is sent");
+    return address;
+}
+
 QString encoded(const QString& value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
@@ -172,6 +182,8 @@ QCoro::Task<std::optional<QString>> FB::LoginAndGetAccessToken(QString fbAppId, 
     try {
         if (base("FacebookDialogBaseUrl").isEmpty() || base("FacebookGraphBaseUrl").isEmpty())
             throw std::runtime_error("the sign-in addresses are not set (FacebookDialogBaseUrl, FacebookGraphBaseUrl)");
+        secureBase("FacebookDialogBaseUrl");
+        secureBase("FacebookGraphBaseUrl");
         const std::optional<QString> result = co_await InitializeAndShowUI(LoginAddress(fbAppId));
         if (!hasText(result)) co_return std::nullopt;
         const std::optional<QString> shortToken = ParseAuthenticationResult(*result);
@@ -215,7 +227,7 @@ QCoro::Task<std::optional<QString>> FB::GetLongDurationToken(QString shortToken,
         path.replace(QLatin1String("{0}"), encoded(appId))
             .replace(QLatin1String("{1}"), encoded(appSecret))
             .replace(QLatin1String("{2}"), encoded(shortToken));
-        const QUrl address(base("FacebookGraphBaseUrl") + path);
+        const QUrl address(secureBase("FacebookGraphBaseUrl") + path);
         const std::optional<QString> text = co_await Platform::HttpClient::GetText(address);
         if (!text) throw std::runtime_error("the token exchange answered a failure status");
         QFuture<std::optional<Models::LongDurationToken>> reading = readTokenOnPool(*text);
@@ -318,7 +330,7 @@ QCoro::Task<QList<Models::FacebookWallPost>> FB::GetFacebookWallPosts()
     try {
         const std::optional<QString> token = GetSavedFbToken();
         if (hasText(token)) {
-            const QUrl address(base("FacebookGraphBaseUrl") + QString(FeedUrl).replace(QLatin1String("{0}"), encoded(*token)));
+            const QUrl address(secureBase("FacebookGraphBaseUrl") + QString(FeedUrl).replace(QLatin1String("{0}"), encoded(*token)));
             const Platform::HttpResponse reply = co_await Platform::HttpClient::Get(address);
             if (reply.IsSuccess()) {
                 QFuture<std::optional<Models::FbResponse>> reading = readFeedOnPool(reply.Body);

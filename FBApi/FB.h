@@ -13,6 +13,8 @@ namespace FBApi {
 // Sign-in to the social network, the stored token and the user's wall feed.
 // The dialog and Graph base addresses come from the service settings "FacebookDialogBaseUrl"
 // and "FacebookGraphBaseUrl"; the client id and secret from "FacebookAppId" and "FacebookAppSecret".
+// Both addresses must be https (plain http only to this machine): otherwise nothing is requested
+// and no page is shown.
 class FB {
 public:
     static bool IsUserLoggedIn();

@@ -69,7 +69,9 @@ bool IsSafeFileName(const QString& name)
     // "." and ".." only as whole names: "Wake up... now.mp3" is a plain name.
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+        // Control characters: C0, DEL and C1 (U+0080 to U+009F).
+        const char16_t u = c.unicode();
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || u < 0x20 || (u >= 0x7f && u <= 0x9f)) return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "Platform/Log.h"
 
 #include <QCoroSignal>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -57,6 +58,16 @@ QString HttpResponse::Text() const
 QString HttpClient::Loggable(const QUrl& url)
 {
     return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
+bool HttpClient::IsSecureAddress(const QUrl& url)
+{
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https") return true;
+    if (scheme != u"http") return false;
+    const QString host = url.host();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }
 
 QByteArray HttpClient::DefaultUserAgent()
@@ -117,10 +128,13 @@ QCoro::Task<HttpResponse> HttpClient::Get(QUrl url, HttpOptions options)
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto error = raw->error();
-    // An HTTP error status is an answer; a failure below HTTP is an error.
-    const bool transportError = error != QNetworkReply::NoError && !status.isValid();
+    // An HTTP error status (400 and up) is an answer: Qt names it with an error of its own.
+    // Every other error fails the request: one below HTTP, and one of the content (a body that
+    // could not be decoded, a decompression stopped as a bomb) under a success status.
+    const bool statusAnswer = status.isValid() && status.toInt() >= 400;
     const bool redirectError = error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError;
-    if (transportError || redirectError || error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError
+    if ((error != QNetworkReply::NoError && !statusAnswer) || redirectError || error == QNetworkReply::OperationCanceledError
+        || error == QNetworkReply::TimeoutError
         || (error >= QNetworkReply::ConnectionRefusedError && error <= QNetworkReply::UnknownProxyError)) {
         qCWarning(Log::Net(), "GET %s failed: %s", qPrintable(Loggable(url)), qPrintable(raw->errorString().replace(url.toString(), Loggable(url))));
         throw HttpError("GET " + Loggable(url).toStdString() + " failed: " + std::to_string(static_cast<int>(error)));

@@ -49,6 +49,9 @@ public:
     // The body as bytes on a 2xx status, nullopt on any other status; HttpError as Get.
     static QCoro::Task<std::optional<QByteArray>> GetBytes(QUrl url, HttpOptions options = {});
 
+    // Whether a secret may travel to the address: https, or plain http to this machine only
+    // ("localhost" or a loopback address).
+    static bool IsSecureAddress(const QUrl& url);
     // The address as it may be logged: scheme, host, port and path; no query, fragment or user.
     static QString Loggable(const QUrl& url);
     // The User-Agent sent when the options name none ("Velmora/<version>").

@@ -16,7 +16,9 @@ public:
         QString Password;                     // when Result is Ok
     };
 
-    // Each call waits for the Secret Service's answer in a local event loop.
+    // Each call waits for the Secret Service's answer in a local event loop, at most
+    // DefaultTimeoutMs: a service that does not answer in time counts as Unavailable (logged).
+    static constexpr int DefaultTimeoutMs = 10000;
     static Lookup Retrieve(const QString& resource);
     // Ok when stored; Unavailable when there is no Secret Service or it refused.
     static Status Add(const QString& resource, const QString& password);
@@ -25,6 +27,9 @@ public:
 
     // The service name under which entries are kept (the desktop id).
     static QString Service();
+
+    // Tests: a shorter wait for the Secret Service (0 or less restores the default).
+    static void SetTimeoutForTesting(int milliseconds);
 };
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "Platform/SyndicationClient.h"
 
+#include "Platform/Errors.h"
 #include "Platform/HttpClient.h"
 #include "Platform/InternetDate.h"
 #include "Platform/XmlReading.h"
@@ -39,18 +40,18 @@ bool is(const QXmlStreamReader& r, const QString& ns, QLatin1String name)
 }
 
 // RSS 0.9x / 2.0 <item> or RSS 1.0 <item>: `ns` is the namespace of the core elements.
-SyndicationItem readRssItem(QXmlStreamReader& r, const QString& ns, const QUrl& base)
+SyndicationItem readRssItem(QXmlStreamReader& r, const QString& ns, const QUrl& base, qsizetype& budget)
 {
     SyndicationItem item;
     std::optional<QString> pubDate, dcDate;
     while (r.readNextStartElement()) {
-        if (is(r, ns, QLatin1String("title"))) item.Title = XmlReading::InnerText(r);
-        else if (is(r, ns, QLatin1String("link"))) addLink(item, XmlReading::InnerText(r), base);
-        else if (is(r, ns, QLatin1String("description"))) item.Summary = XmlReading::InnerText(r);
-        else if (is(r, ns, QLatin1String("pubDate"))) pubDate = XmlReading::InnerText(r);
-        else if (is(r, kContent, QLatin1String("encoded"))) item.Content = XmlReading::InnerText(r);
-        else if (is(r, kDc, QLatin1String("date"))) dcDate = XmlReading::InnerText(r);
-        else if (is(r, ns, QLatin1String("author")) || is(r, kDc, QLatin1String("creator"))) item.Authors.append(XmlReading::InnerText(r));
+        if (is(r, ns, QLatin1String("title"))) item.Title = XmlReading::InnerText(r, budget);
+        else if (is(r, ns, QLatin1String("link"))) addLink(item, XmlReading::InnerText(r, budget), base);
+        else if (is(r, ns, QLatin1String("description"))) item.Summary = XmlReading::InnerText(r, budget);
+        else if (is(r, ns, QLatin1String("pubDate"))) pubDate = XmlReading::InnerText(r, budget);
+        else if (is(r, kContent, QLatin1String("encoded"))) item.Content = XmlReading::InnerText(r, budget);
+        else if (is(r, kDc, QLatin1String("date"))) dcDate = XmlReading::InnerText(r, budget);
+        else if (is(r, ns, QLatin1String("author")) || is(r, kDc, QLatin1String("creator"))) item.Authors.append(XmlReading::InnerText(r, budget));
         else r.skipCurrentElement();
     }
     if (pubDate) item.PublishedDate = dateOf(*pubDate);
@@ -59,31 +60,31 @@ SyndicationItem readRssItem(QXmlStreamReader& r, const QString& ns, const QUrl& 
 }
 
 // An Atom text construct (title, summary, content): its text, also for type "xhtml".
-std::optional<QString> readAtomText(QXmlStreamReader& r)
+std::optional<QString> readAtomText(QXmlStreamReader& r, qsizetype& budget)
 {
     if (r.attributes().hasAttribute(QLatin1String("src"))) {
         r.skipCurrentElement();
         return std::nullopt;
     }
-    return XmlReading::InnerText(r);
+    return XmlReading::InnerText(r, budget);
 }
 
-SyndicationItem readAtomEntry(QXmlStreamReader& r, const QUrl& base)
+SyndicationItem readAtomEntry(QXmlStreamReader& r, const QUrl& base, qsizetype& budget)
 {
     SyndicationItem item;
     std::optional<QString> published, updated;
     while (r.readNextStartElement()) {
-        if (is(r, kAtom, QLatin1String("title"))) item.Title = readAtomText(r).value_or(QString());
+        if (is(r, kAtom, QLatin1String("title"))) item.Title = readAtomText(r, budget).value_or(QString());
         else if (is(r, kAtom, QLatin1String("link"))) {
             addLink(item, r.attributes().value(QLatin1String("href")).toString(), base);
             r.skipCurrentElement();
-        } else if (is(r, kAtom, QLatin1String("content"))) item.Content = readAtomText(r);
-        else if (is(r, kAtom, QLatin1String("summary"))) item.Summary = readAtomText(r);
-        else if (is(r, kAtom, QLatin1String("published"))) published = XmlReading::InnerText(r);
-        else if (is(r, kAtom, QLatin1String("updated"))) updated = XmlReading::InnerText(r);
+        } else if (is(r, kAtom, QLatin1String("content"))) item.Content = readAtomText(r, budget);
+        else if (is(r, kAtom, QLatin1String("summary"))) item.Summary = readAtomText(r, budget);
+        else if (is(r, kAtom, QLatin1String("published"))) published = XmlReading::InnerText(r, budget);
+        else if (is(r, kAtom, QLatin1String("updated"))) updated = XmlReading::InnerText(r, budget);
         else if (is(r, kAtom, QLatin1String("author"))) {
             while (r.readNextStartElement()) {
-                if (is(r, kAtom, QLatin1String("name"))) item.Authors.append(XmlReading::InnerText(r));
+                if (is(r, kAtom, QLatin1String("name"))) item.Authors.append(XmlReading::InnerText(r, budget));
                 else r.skipCurrentElement();
             }
         } else r.skipCurrentElement();
@@ -93,11 +94,11 @@ SyndicationItem readAtomEntry(QXmlStreamReader& r, const QUrl& base)
     return item;
 }
 
-void readRss2Channel(QXmlStreamReader& r, SyndicationFeed& feed, const QUrl& base)
+void readRss2Channel(QXmlStreamReader& r, SyndicationFeed& feed, const QUrl& base, qsizetype& budget)
 {
     while (r.readNextStartElement()) {
-        if (is(r, QString(), QLatin1String("item"))) feed.Items.append(readRssItem(r, QString(), base));
-        else if (is(r, QString(), QLatin1String("title"))) feed.Title = XmlReading::InnerText(r);
+        if (is(r, QString(), QLatin1String("item"))) feed.Items.append(readRssItem(r, QString(), base, budget));
+        else if (is(r, QString(), QLatin1String("title"))) feed.Title = XmlReading::InnerText(r, budget);
         else r.skipCurrentElement();
     }
 }
@@ -106,24 +107,37 @@ void readRss2Channel(QXmlStreamReader& r, SyndicationFeed& feed, const QUrl& bas
 
 SyndicationFeed SyndicationFeed::Load(const QString& xml, const QUrl& baseUri)
 {
+    try {
+        return read(xml, baseUri);
+    } catch (const FormatError& e) {
+        fail(e.Message());
+    }
+}
+
+SyndicationFeed SyndicationFeed::read(const QString& xml, const QUrl& baseUri)
+{
     SyndicationFeed feed;
-    QXmlStreamReader r(XmlReading::WithoutInternalSubset(xml));
+    const std::optional<QString> document = XmlReading::WithoutInternalSubset(xml);
+    if (!document) fail(QStringLiteral("a document type whose end cannot be found"));
+    // Text read without expanding anything is never longer than the document.
+    qsizetype budget = document->size();
+    QXmlStreamReader r(*document);
     if (!r.readNextStartElement()) fail(QStringLiteral("not XML: ") + r.errorString());
     if (is(r, QString(), QLatin1String("rss"))) {
         const QStringView version = r.attributes().value(QLatin1String("version"));
         feed.SourceFormat = version.startsWith(QLatin1String("0.9")) ? SyndicationFormat::Rss09x : SyndicationFormat::Rss20;
         while (r.readNextStartElement()) {
-            if (is(r, QString(), QLatin1String("channel"))) readRss2Channel(r, feed, baseUri);
+            if (is(r, QString(), QLatin1String("channel"))) readRss2Channel(r, feed, baseUri, budget);
             else r.skipCurrentElement();
         }
     } else if (is(r, kRdf, QLatin1String("RDF"))) {
         feed.SourceFormat = SyndicationFormat::Rss10;
         while (r.readNextStartElement()) {
             const QString ns = r.namespaceUri().toString();
-            if ((ns == kRss10 || ns == kRss090) && r.name() == QLatin1String("item")) feed.Items.append(readRssItem(r, ns, baseUri));
+            if ((ns == kRss10 || ns == kRss090) && r.name() == QLatin1String("item")) feed.Items.append(readRssItem(r, ns, baseUri, budget));
             else if ((ns == kRss10 || ns == kRss090) && r.name() == QLatin1String("channel")) {
                 while (r.readNextStartElement()) {
-                    if (r.namespaceUri() == ns && r.name() == QLatin1String("title")) feed.Title = XmlReading::InnerText(r);
+                    if (r.namespaceUri() == ns && r.name() == QLatin1String("title")) feed.Title = XmlReading::InnerText(r, budget);
                     else r.skipCurrentElement();
                 }
             } else r.skipCurrentElement();
@@ -131,8 +145,8 @@ SyndicationFeed SyndicationFeed::Load(const QString& xml, const QUrl& baseUri)
     } else if (is(r, kAtom, QLatin1String("feed"))) {
         feed.SourceFormat = SyndicationFormat::Atom10;
         while (r.readNextStartElement()) {
-            if (is(r, kAtom, QLatin1String("entry"))) feed.Items.append(readAtomEntry(r, baseUri));
-            else if (is(r, kAtom, QLatin1String("title"))) feed.Title = readAtomText(r).value_or(QString());
+            if (is(r, kAtom, QLatin1String("entry"))) feed.Items.append(readAtomEntry(r, baseUri, budget));
+            else if (is(r, kAtom, QLatin1String("title"))) feed.Title = readAtomText(r, budget).value_or(QString());
             else r.skipCurrentElement();
         }
     } else {

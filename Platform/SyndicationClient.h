@@ -12,7 +12,8 @@
 
 // Web feeds: RSS 2.0 (and 0.9x), RSS 1.0 (RDF) and Atom 1.0, fetched over HttpClient and read
 // with QXmlStreamReader. The document type's internal subset is skipped (no entity of it is
-// declared or expanded); the reply cap and time-out are HttpClient's.
+// declared or expanded; a declaration whose end cannot be found is refused), and the text read
+// is never longer than the document; the reply cap and time-out are HttpClient's.
 namespace Platform {
 
 // The feed could not be fetched (any HttpError, a failure status) or read (not XML, not a feed,
@@ -43,6 +44,9 @@ struct SyndicationFeed {
     static SyndicationFeed Load(const QString& xml, const QUrl& baseUri = {});
     // The bytes of a reply with its Content-Type (for the charset).
     static SyndicationFeed Load(const QByteArray& bytes, const QByteArray& contentType, const QUrl& baseUri = {});
+
+private:
+    static SyndicationFeed read(const QString& xml, const QUrl& baseUri);
 };
 
 class SyndicationClient {

@@ -1,5 +1,7 @@
 #include "Platform/XmlReading.h"
 
+#include "Platform/Errors.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -28,29 +30,60 @@ QByteArray declaredEncoding(const QByteArray& bytes)
     return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
 }
 
-// Index just past the end of the markup declaration starting at `from` ("<!DOCTYPE ..."),
-// honouring quoted literals, comments and the bracketed internal subset; -1 when unterminated.
-qsizetype doctypeEnd(const QString& s, qsizetype from, qsizetype* subsetStart)
+bool at(const QString& s, qsizetype i, QLatin1String what) { return QStringView(s).mid(i).startsWith(what); }
+
+// Index just past the quoted literal that opens at `i`; -1 when it is not closed.
+qsizetype literalEnd(const QString& s, qsizetype i)
 {
-    int depth = 0;
-    *subsetStart = -1;
-    for (qsizetype i = from + 2; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u'"' || c == u'\'') {
-            const qsizetype close = s.indexOf(c, i + 1);
-            if (close < 0) return -1;
-            i = close;
-        } else if (s.mid(i, 4) == QLatin1String("<!--")) {
+    const qsizetype close = s.indexOf(s[i], i + 1);
+    return close < 0 ? -1 : close + 1;
+}
+
+// Index just past the document type declaration that starts at `from` ("<!DOCTYPE"); -1 when its
+// end cannot be found. The name and external identifier may hold quoted literals; the internal
+// subset ("[" ... "]") holds markup declarations (with quoted literals), processing instructions
+// and comments (whose quotes are plain text), parameter-entity references and white space.
+qsizetype doctypeEnd(const QString& s, qsizetype from)
+{
+    qsizetype i = from + 9;
+    while (i < s.size() && s[i] != u'[') {
+        if (s[i] == u'>') return i + 1;
+        if (s[i] == u'"' || s[i] == u'\'') {
+            i = literalEnd(s, i);
+            if (i < 0) return -1;
+        } else {
+            ++i;
+        }
+    }
+    if (i >= s.size()) return -1;
+    ++i;
+    while (i < s.size()) {
+        if (at(s, i, QLatin1String("<!--"))) {
             const qsizetype close = s.indexOf(QLatin1String("-->"), i + 4);
             if (close < 0) return -1;
+            i = close + 3;
+        } else if (at(s, i, QLatin1String("<?"))) {
+            const qsizetype close = s.indexOf(QLatin1String("?>"), i + 2);
+            if (close < 0) return -1;
             i = close + 2;
-        } else if (c == u'[') {
-            if (depth == 0 && *subsetStart < 0) *subsetStart = i;
-            ++depth;
-        } else if (c == u']') {
-            if (depth > 0) --depth;
-        } else if (c == u'>' && depth == 0) {
-            return i + 1;
+        } else if (at(s, i, QLatin1String("<!"))) {
+            i += 2;
+            while (i < s.size() && s[i] != u'>') {
+                if (s[i] == u'"' || s[i] == u'\'') {
+                    i = literalEnd(s, i);
+                    if (i < 0) return -1;
+                } else {
+                    ++i;
+                }
+            }
+            if (i >= s.size()) return -1;
+            ++i;
+        } else if (s[i] == u']') {
+            ++i;
+            while (i < s.size() && s[i].isSpace()) ++i;
+            return i < s.size() && s[i] == u'>' ? i + 1 : -1;
+        } else {
+            ++i;
         }
     }
     return -1;
@@ -75,49 +108,66 @@ QString DecodeDocument(const QByteArray& bytes, const QByteArray& contentType)
     return text;
 }
 
-QString WithoutInternalSubset(const QString& xml)
+std::optional<QString> WithoutInternalSubset(const QString& xml)
 {
-    // The declaration stands in the prolog: before the first element.
+    // Declarations stand in the prolog: before the first element.
+    QString out;
+    qsizetype copied = 0;
     qsizetype i = 0;
     while (i < xml.size()) {
         i = xml.indexOf(u'<', i);
-        if (i < 0) return xml;
-        if (xml.mid(i, 4) == QLatin1String("<!--")) {
+        if (i < 0) break;
+        if (at(xml, i, QLatin1String("<!--"))) {
             const qsizetype close = xml.indexOf(QLatin1String("-->"), i + 4);
-            if (close < 0) return xml;
+            if (close < 0) break;   // the reader reports it
             i = close + 3;
-        } else if (xml.mid(i, 2) == QLatin1String("<?")) {
+        } else if (at(xml, i, QLatin1String("<?"))) {
             const qsizetype close = xml.indexOf(QLatin1String("?>"), i + 2);
-            if (close < 0) return xml;
+            if (close < 0) break;
             i = close + 2;
-        } else if (xml.mid(i, 9).compare(QLatin1String("<!DOCTYPE"), Qt::CaseSensitive) == 0) {
-            qsizetype subset = -1;
-            const qsizetype end = doctypeEnd(xml, i, &subset);
-            if (end < 0) return xml;   // unterminated: the reader reports the error
+        } else if (at(xml, i, QLatin1String("<!DOCTYPE"))) {
+            const qsizetype end = doctypeEnd(xml, i);
+            if (end < 0) return std::nullopt;   // where its declarations end is unknown: refused
             static const QRegularExpression nameRe(QStringLiteral(R"(^<!DOCTYPE\s+([^\s\[>]+))"));
-            const auto m = nameRe.match(xml.mid(i, end - i));
+            const auto m = nameRe.match(QStringView(xml).mid(i, end - i));
             const QString name = m.hasMatch() ? m.captured(1) : QStringLiteral("x");
             // An external identifier that nothing ever loads: undeclared references stay unresolved.
-            return xml.left(i) + QStringLiteral("<!DOCTYPE ") + name + QStringLiteral(" SYSTEM \"about:blank\">") + xml.mid(end);
+            out += QStringView(xml).mid(copied, i - copied);
+            out += QStringLiteral("<!DOCTYPE ") + name + QStringLiteral(" SYSTEM \"about:blank\">");
+            copied = i = end;
         } else {
-            return xml;
+            break;
         }
     }
-    return xml;
+    if (copied == 0) return xml;
+    out += QStringView(xml).mid(copied);
+    return out;
 }
 
-QString InnerText(QXmlStreamReader& reader)
+QString InnerText(QXmlStreamReader& reader, qsizetype& budget)
 {
     QString text;
     int depth = 1;
+    const auto spend = [&budget](qsizetype n) {
+        if (n > budget) throw FormatError(QStringLiteral("the document's text is longer than the document"));
+        budget -= n;
+    };
     while (depth > 0 && !reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: ++depth; break;
         case QXmlStreamReader::EndElement: --depth; break;
-        case QXmlStreamReader::Characters: text += reader.text(); break;
+        case QXmlStreamReader::Characters:
+            spend(reader.text().size());
+            text += reader.text();
+            break;
         case QXmlStreamReader::EntityReference:
-            if (reader.text().isEmpty()) text += u'&' + reader.name().toString() + u';';
-            else text += reader.text();
+            if (reader.text().isEmpty()) {
+                spend(reader.name().size() + 2);
+                text += u'&' + reader.name().toString() + u';';
+            } else {
+                spend(reader.text().size());
+                text += reader.text();
+            }
             break;
         default: break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class QXmlStreamReader;
 
@@ -11,14 +12,17 @@ namespace Platform::XmlReading {
 // mark, else by the XML declaration's encoding, else UTF-8.
 QString DecodeDocument(const QByteArray& bytes, const QByteArray& contentType = {});
 
-// The text with its document type declaration (if any) replaced by one without an internal
-// subset: none of its entities is declared, so none is expanded, and a reference to one stays an
-// unresolved reference (see InnerText). Text without a declaration is answered unchanged.
-QString WithoutInternalSubset(const QString& xml);
+// The text with its document type declarations (if any) replaced by ones without an internal
+// subset: none of their entities is declared, so none is expanded, and a reference to one stays
+// an unresolved reference (see InnerText). Text without a declaration is answered unchanged;
+// nullopt (refused) when a declaration's end cannot be found.
+std::optional<QString> WithoutInternalSubset(const QString& xml);
 
 // The character data of the element the reader is on (at its StartElement), child elements'
 // included; an entity reference the reader could not resolve is kept as "&name;". Leaves the
-// reader at the element's EndElement.
-QString InnerText(QXmlStreamReader& reader);
+// reader at the element's EndElement. Every character handed out is taken from `budget` (start it
+// at the document's size: text read without expansion is never longer); Platform::FormatError
+// when it would run out.
+QString InnerText(QXmlStreamReader& reader, qsizetype& budget);
 
 } // namespace Platform::XmlReading

@@ -34,7 +34,7 @@ QString humanized(const QDateTime& pubDate, const QDateTime& now)
 }
 
 // A news <item>: its first child elements "title", "link", "pubDate" and "description".
-std::shared_ptr<RSSFeed> readNewsItem(QXmlStreamReader& r, const QDateTime& now)
+std::shared_ptr<RSSFeed> readNewsItem(QXmlStreamReader& r, const QDateTime& now, qsizetype& budget)
 {
     std::optional<QString> title, link, pubDate, description;
     while (r.readNextStartElement()) {
@@ -45,7 +45,7 @@ std::shared_ptr<RSSFeed> readNewsItem(QXmlStreamReader& r, const QDateTime& now)
             else if (r.name() == QLatin1String("pubDate")) slot = &pubDate;
             else if (r.name() == QLatin1String("description")) slot = &description;
         }
-        if (slot && !*slot) *slot = Platform::XmlReading::InnerText(r);
+        if (slot && !*slot) *slot = Platform::XmlReading::InnerText(r, budget);
         else r.skipCurrentElement();
     }
     if (!title || !link || !pubDate) return nullptr;
@@ -97,7 +97,11 @@ RSSFeedList RSSApi::ReadNewsFeed(const QString& xml)
 {
     RSSFeedList items;
     const QDateTime now = nowUtc();
-    QXmlStreamReader r(Platform::XmlReading::WithoutInternalSubset(xml));
+    const std::optional<QString> document = Platform::XmlReading::WithoutInternalSubset(xml);
+    if (!document) throw std::runtime_error("not XML: a document type whose end cannot be found");
+    // Text read without expanding anything is never longer than the document.
+    qsizetype budget = document->size();
+    QXmlStreamReader r(*document);
     QStringList path;   // names of the open elements without a namespace ("" for the others)
     while (!r.atEnd()) {
         const auto token = r.readNext();
@@ -105,7 +109,7 @@ RSSFeedList RSSApi::ReadNewsFeed(const QString& xml)
             const QString name = r.namespaceUri().isEmpty() ? r.name().toString() : QString();
             const qsizetype n = path.size();
             if (name == QLatin1String("item") && n >= 2 && path[n - 1] == QLatin1String("channel") && path[n - 2] == QLatin1String("rss")) {
-                if (auto item = readNewsItem(r, now)) {
+                if (auto item = readNewsItem(r, now, budget)) {
                     item->Title = UpdateFeedTitleLength(item->Title);
                     items.append(item);
                 }

@@ -27,7 +27,9 @@ public:
     static QCoro::Task<std::optional<Models::RSSFeedList>> GetCustomRSSFeed(QString url);
 
     // Reading a news reply's text (the news reader's steps 3 to 5). Throws on text that is not
-    // XML and on a date that does not parse.
+    // XML (a document type whose end cannot be found counts as such) and on a date that does not
+    // parse. No entity of the document type is expanded; the text read is never longer than the
+    // document.
     static Models::RSSFeedList ReadNewsFeed(const QString& xml);
     // The custom reader's items from a read feed.
     static Models::RSSFeedList ItemsOfCustomFeed(const Platform::SyndicationFeed& feed);

@@ -22,6 +22,10 @@ double numberOf(const QString& text)
 
 // Whole number, halves to the even neighbour, never "-0".
 double roundHalfEven(double d) { return std::nearbyint(d) + 0.0; }
+
+// Whether a number can be written as a whole number (a 64-bit integer): not infinite, not NaN,
+// not out of that range.
+bool fitsWholeNumber(double d) { return std::isfinite(d) && d > -9.2e18 && d < 9.2e18; }
 } // namespace
 
 QString WeatherApi::ApiKey() { return Platform::ServiceSettings::Value(ApiKeySetting); }
@@ -56,9 +60,13 @@ QString WeatherApi::GetTemperatureDisplayString(const QString& temperature, Enum
 {
     if (temperature.trimmed().isEmpty()) return NotAvailable;
     try {
-        if (units == Enums::Units::Metric)
-            return QString::number(qint64(ConvertFahrenheitToCelcius(temperature))) + QStringLiteral(" °C");
-        numberOf(temperature);
+        // A number no temperature can be (out of range, infinite, not a number) is not shown.
+        if (!fitsWholeNumber(numberOf(temperature))) return NotAvailable;
+        if (units == Enums::Units::Metric) {
+            const double celcius = ConvertFahrenheitToCelcius(temperature);
+            if (!fitsWholeNumber(celcius)) return NotAvailable;
+            return QString::number(qint64(celcius)) + QStringLiteral(" °C");
+        }
         return temperature + QStringLiteral(" °F");
     } catch (const Platform::FormatError&) {
         return NotAvailable;

@@ -25,7 +25,8 @@ public:
     // Sets the three display texts from the Fahrenheit temperatures.
     static Models::CurrentConditionOverview& GetDisplayData(Models::CurrentConditionOverview& currentCondition,
                                                             Enums::Units units);
-    // "75 °F", "24 °C"; NotAvailable for a missing or non-numeric temperature.
+    // "75 °F", "24 °C"; NotAvailable for a missing or non-numeric temperature, and for a number
+    // no whole temperature can be (infinite, not a number, beyond the 64-bit range).
     static QString GetTemperatureDisplayString(const QString& temperature, Enums::Units units);
     // (f − 32) × 5 ÷ 9 rounded to a whole number, halves to even. Throws Platform::FormatError
     // when the text is not a number (read in the C locale).

@@ -1,6 +1,7 @@
 #include "Helpers/Utilities/DataUtil.h"
 
 #include "Helpers/Utilities/MathUtil.h"
+#include "Platform/AppData.h"
 #include "Platform/Errors.h"
 
 #include <QFile>
@@ -11,7 +12,10 @@ namespace Helpers::Utilities::DataUtil {
 QString RatingImageName(double rating)
 {
     int step = 0;
-    if (std::isfinite(rating)) {
+    if (std::isnan(rating) || rating < 0) step = 0;
+    else if (rating >= 5) step = 500;   // also +infinity: every larger number is capped
+    else {
+        // Below 5 the hundredths fit any integer type.
         const double hundredths = MathUtil::RoundHalfEven(rating, 2) * 100;
         const long long h = std::llround(hundredths);
         if (h >= 25) step = int(std::min<long long>(500, h / 25 * 25));
@@ -21,7 +25,7 @@ QString RatingImageName(double rating)
 
 QUrl GetRatingImage(const QString& filePath, double rating)
 {
-    return QUrl(QStringLiteral("qrc:///") + filePath + RatingImageName(rating));
+    return QUrl(Platform::AppUri::InstalledUri(filePath + RatingImageName(rating)));
 }
 
 QCoro::Task<std::unique_ptr<QBuffer>> ConvertMemStreamToRandomAccessStream(const QBuffer& memoryStream)

@@ -9,8 +9,9 @@
 
 namespace Helpers::Utilities::DataUtil {
 // The rating picture for a rating rounded to two decimals (half to even): the largest step of
-// 0.25 it reaches, "025.png" … "500.png"; below 0.25 (or not a number) "000.png". filePath
-// carries its own trailing separator: "Assets/Rating/" and 3.5 give qrc:///Assets/Rating/350.png.
+// 0.25 it reaches, "025.png" … "500.png" (every larger number, +infinity too, gives "500.png");
+// below 0.25 (or not a number) "000.png". The picture is an installed asset: filePath carries its
+// own trailing separator, so "Assets/Rating/" and 3.5 give ms-appx:///Assets/Rating/350.png.
 QUrl GetRatingImage(const QString& filePath, double rating);
 QString RatingImageName(double rating);
 // The whole content of a memory buffer (independent of its position) as a new buffer.

@@ -122,6 +122,8 @@ QString rounded(const QString& text)
     const double d = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok) throw Platform::FormatError(QStringLiteral("The temperature '%1' is not a number").arg(text));
     const double r = std::nearbyint(d) + 0.0;
+    // No whole number to write (infinite, not a number, out of the 64-bit range): not available.
+    if (!std::isfinite(r) || r <= -9.2e18 || r >= 9.2e18) return WeatherApi::NotAvailable;
     return QString::number(qint64(r));
 }
 

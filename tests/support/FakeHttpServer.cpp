@@ -67,17 +67,36 @@ void FakeHttpServer::onConnection()
             Reply reply;
             if (auto it = m_routes.constFind(path); it != m_routes.constEnd()) reply = it.value();
             else { reply.Status = 404; reply.Body = "not found"; }
-            if (reply.NeverAnswer) return;
-            QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.Status) + " X\r\n";
-            out += "Content-Type: " + reply.ContentType + "\r\n";
-            out += "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
-            for (const auto& [name, value] : reply.Headers) out += name + ": " + value + "\r\n";
-            out += "Connection: close\r\n\r\n";
-            out += reply.Body;
-            socket->write(out);
-            socket->disconnectFromHost();
+            if (reply.NeverAnswer) {
+                m_held.append(socket);
+                return;
+            }
+            answer(socket, reply);
         });
     }
+}
+
+void FakeHttpServer::answer(QTcpSocket* socket, const Reply& reply)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.Status) + " X\r\n";
+    out += "Content-Type: " + reply.ContentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
+    for (const auto& [name, value] : reply.Headers) out += name + ": " + value + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    out += reply.Body;
+    socket->write(out);
+    socket->disconnectFromHost();
+}
+
+int FakeHttpServer::AnswerHeld(const Reply& reply)
+{
+    int answered = 0;
+    for (const QPointer<QTcpSocket>& socket : std::exchange(m_held, {}))
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+            answer(socket, reply);
+            ++answered;
+        }
+    return answered;
 }
 
 } // namespace TestSupport

@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrl>
 
 namespace TestSupport {
@@ -36,14 +38,18 @@ public:
     void RouteFixture(const QByteArray& path, const QString& fixture, const QByteArray& contentType);
     QUrl Url(const QString& pathAndQuery = QStringLiteral("/")) const;   // http://127.0.0.1:<port>/...
     quint16 Port() const { return m_server.serverPort(); }
+    // Answers every request held by a NeverAnswer route so far with `reply`; how many there were.
+    int AnswerHeld(const Reply& reply);
     const QList<Request>& Requests() const { return m_requests; }
     void ClearRequests() { m_requests.clear(); }
 
 private:
     void onConnection();
+    void answer(QTcpSocket* socket, const Reply& reply);
     QTcpServer m_server;
     QHash<QByteArray, Reply> m_routes;
     QList<Request> m_requests;
+    QList<QPointer<QTcpSocket>> m_held;
 };
 
 } // namespace TestSupport

@@ -151,6 +151,16 @@ bool PrivateSecretService::StopKeyring()
     return waitFor(false, 10000);
 }
 
+bool PrivateSecretService::FreezeKeyring()
+{
+    return m_keyringPid > 0 && kill(m_keyringPid, SIGSTOP) == 0;
+}
+
+bool PrivateSecretService::ThawKeyring()
+{
+    return m_keyringPid > 0 && kill(m_keyringPid, SIGCONT) == 0 && waitFor(true, 10000);
+}
+
 // Whether the keyring's login collection is (or is no longer) on the bus.
 bool PrivateSecretService::waitFor(bool present, int timeoutMs) const
 {

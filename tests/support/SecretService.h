@@ -21,6 +21,10 @@ public:
     QString Error() const { return m_error; }
     // The keyring ends: the bus stays, with no Secret Service on it.
     bool StopKeyring();
+    // The keyring stops answering (its process is stopped, its name stays on the bus), and
+    // answers again.
+    bool FreezeKeyring();
+    bool ThawKeyring();
 
 private:
     bool waitFor(bool present, int timeoutMs) const;

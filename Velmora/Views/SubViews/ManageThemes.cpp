@@ -212,12 +212,15 @@ QCoro::Task<> ManageThemes::SaveThemeName(QString newName, QString oldName, bool
         co_return;
     }
     setBusy(true);
-    enum class Failure { None, Exists, Other } failure = Failure::None;
+    enum class Failure { None, Exists, TooLong, Other } failure = Failure::None;
     QString reason;
     try {
         _viewModel->SaveTheme(oldName, newName, isAddNewTheme);
     } catch (const Platform::AlreadyExistsError& e) {
         failure = Failure::Exists;
+        reason = QString::fromUtf8(e.what());
+    } catch (const Platform::ArgumentOutOfRangeError& e) {
+        failure = Failure::TooLong;
         reason = QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         failure = Failure::Other;
@@ -230,6 +233,8 @@ QCoro::Task<> ManageThemes::SaveThemeName(QString newName, QString oldName, bool
         setBusy(false);
         if (failure == Failure::Exists)
             co_await message("MsgThemeExistsTitle", "MsgThemeExistsContent");
+        else if (failure == Failure::TooLong)
+            co_await message("MsgInvalidNameTitle", "MsgThemeNameTooLongContent");
         else
             co_await message("MsgThemeErrorTitle", "MsgThemeErrorContent");
         co_return;

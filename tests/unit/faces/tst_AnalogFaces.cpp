@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 
 using AlarmOps::Models::ClockStyle;
 using AlarmOps::Models::Preferences;
@@ -149,6 +150,14 @@ private slots:
         QFETCH(bool, sleepMode);
         QFETCH(bool, present);
         QFETCH(bool, shown);
+        // A dial with its second hand shown holds the class-wide second-hand slot first.
+        usePrefs(true);
+        auto holder = dial(ClockStyle::Style2);
+        QVERIFY(holder);
+        QPointer<QQuickItem> held = item(holder.get(), "SecondCanvas");
+        QVERIFY(held);
+        QCOMPARE(AnalogClock::SecondCanvas(), held.data());
+
         usePrefs(showSeconds);
         G::IsInSleepMode = sleepMode;
         auto d = dial(static_cast<ClockStyle>(style));
@@ -156,11 +165,24 @@ private slots:
         QQuickItem* canvas = item(d.get(), "SecondCanvas");
         QCOMPARE(canvas != nullptr, present);
         if (canvas) QCOMPARE(canvas->isVisible(), shown);
-        // A hidden hand leaves the slot to whatever held it; updating stays harmless.
+        // A hidden hand leaves the slot to whatever held it; updating stays harmless: the new
+        // dial's hour and minute hands turn, the hidden second hand does not.
+        QCOMPARE(AnalogClock::SecondCanvas(), shown ? canvas : held.data());
+        const double hiddenBefore = canvas ? angle(canvas) : 0;
         d->UpdateClock(10, 20, 30);
+        QCOMPARE(angle(item(d.get(), "HourCanvas")), 310.0);
+        QCOMPARE(angle(item(d.get(), "MinuteCanvas")), 120.0);
+        if (shown) {
+            QCOMPARE(angle(canvas), 180.0);
+        } else {
+            if (canvas) QCOMPARE(angle(canvas), hiddenBefore);
+            QCOMPARE(angle(held), 180.0);
+        }
     }
 
-    // Each look paints its face and hands at the size it is given (no picture is scaled).
+    // Each look paints its own face, filling the size it is given (no picture is scaled): the
+    // painted marks reach out to the edge of the item, centred, at a small and a large size,
+    // and no two looks paint the same.
     void everyLookPaints_data()
     {
         QTest::addColumn<int>("look");
@@ -169,19 +191,38 @@ private slots:
     void everyLookPaints()
     {
         QFETCH(int, look);
-        for (int side : {64, 900}) {
+        const auto paintLook = [](int which, int side) {
             AnalogDialFace face;
             face.setSize(QSizeF(side, side));
-            face.SetLook(look);
+            face.SetLook(which);
             QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             QPainter painter(&image);
             face.paint(&painter);
             painter.end();
-            int lit = 0;
+            return image;
+        };
+        for (int side : {64, 900}) {
+            const QImage image = paintLook(look, side);
+            int lit = 0, left = side, right = -1, top = side, bottom = -1;
             for (int y = 0; y < side; ++y)
-                for (int x = 0; x < side; ++x) lit += qAlpha(image.pixel(x, y)) > 128;
-            QVERIFY2(lit > side / 4, qPrintable(QStringLiteral("look %1 at %2 px").arg(look).arg(side)));
+                for (int x = 0; x < side; ++x)
+                    if (qAlpha(image.pixel(x, y)) > 128) {
+                        ++lit;
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            const QString where = QStringLiteral("look %1 at %2 px").arg(look).arg(side);
+            QVERIFY2(lit > side / 4, qPrintable(where));
+            QVERIFY2(right - left + 1 >= side * 8 / 10 && bottom - top + 1 >= side * 8 / 10,
+                     qPrintable(where + QStringLiteral(": marks span %1 x %2").arg(right - left + 1).arg(bottom - top + 1)));
+            QVERIFY2(qAbs((left + right) - (side - 1)) <= side / 10 && qAbs((top + bottom) - (side - 1)) <= side / 10,
+                     qPrintable(where + QStringLiteral(": not centred")));
+            for (int other = 1; other <= 5; ++other)
+                if (other != look)
+                    QVERIFY2(paintLook(other, side) != image, qPrintable(where + QStringLiteral(" paints as look %1").arg(other)));
         }
     }
 

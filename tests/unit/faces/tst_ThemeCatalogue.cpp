@@ -176,6 +176,11 @@ private slots:
             QTest::newRow(qPrintable(QString("holds %1").arg(c))) << QString("a%1b").arg(c) << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("blank") << "  " << false;
+        QTest::newRow("C0 control") << QString("a") + QChar(0x1f) + "b" << false;
+        QTest::newRow("DEL") << QString("a") + QChar(0x7f) + "b" << false;
+        for (ushort c : {0x80, 0x85, 0x9f})
+            QTest::newRow(qPrintable(QString("C1 control U+%1").arg(c, 4, 16, QChar('0')).toUpper())) << QString("a") + QChar(c) + "b" << false;
+        QTest::newRow("no-break space U+00A0") << QString("a") + QChar(0xa0) + "b" << true;
     }
     void nameRule()
     {

@@ -104,6 +104,7 @@ private slots:
         QTest::newRow("slash") << "a/b" << "MsgInvalidNameTitle";
         QTest::newRow("empty") << "" << "MsgInvalidNameTitle";
         QTest::newRow("blank") << "   " << "MsgInvalidNameTitle";
+        QTest::newRow("C1 control U+0085") << QString("a") + QChar(0x85) + "b" << "MsgInvalidNameTitle";
         QTest::newRow("inner spaces and full stops") << "My trip v2.0" << "";
     }
     void newThemeNames()
@@ -124,6 +125,29 @@ private slots:
             QCOMPARE(ThemeOps::GetAllThemes(), before);
         }
         QCOMPARE(*ThemeOps::GetThemeImageNames("Beach"), QStringList{"sand.png"});
+    }
+
+    // A name longer than a folder name may be says just that (not that the disk is full), and
+    // creates or renames nothing.
+    void tooLongNameSaysSo_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("new theme") << true;
+        QTest::newRow("rename") << false;
+    }
+    void tooLongNameSaysSo()
+    {
+        QFETCH(bool, adding);
+        makeUserTheme("Beach");
+        load();
+        select("Beach");
+        const QStringList before = ThemeOps::GetAllThemes();
+        nameDialog(adding ? &ManageThemes::NewTheme_OnClick : &ManageThemes::BtnEditTheme_Click, QString(300, QChar('a')));
+        QCOMPARE(world->messages, QStringList{res("MsgInvalidNameTitle")});
+        QCOMPARE(world->contents, QStringList{res("MsgThemeNameTooLongContent")});
+        QVERIFY(!world->contents.first().contains("disk"));
+        QCOMPARE(ThemeOps::GetAllThemes(), before);
+        QCOMPARE(view->SelectedTheme(), adding ? ThemeOps::GetAllThemes().value(0) : QString("Beach"));
     }
 
     void cancelCreatesNothing()

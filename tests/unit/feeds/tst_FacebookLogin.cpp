@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <QGuiApplication>
+#include <QNetworkProxy>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -125,6 +126,43 @@ private slots:
         QFETCH(QByteArray, body);
         m_graph.Route("/oauth/access_token", status, body, "application/json");
         QCOMPARE(TestSupport::Await(FB::GetLongDurationToken("EAAshort", "1", "2")), std::nullopt);
+    }
+
+    // The secret and the tokens go over https only. A plain http address elsewhere than this
+    // machine is refused before anything is sent: a proxy on loopback, which every request
+    // would pass through, sees none.
+    void plainHttpAddressesSendNothing_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("graph");
+        QTest::newRow("graph over http") << "https://dialog.example" << "http://graph.example";
+        QTest::newRow("dialog over http") << "http://dialog.example" << "https://graph.example";
+    }
+    void plainHttpAddressesSendNothing()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, graph);
+        TestSupport::FakeHttpServer proxy;
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.Port()));
+        SetForTesting("FacebookDialogBaseUrl", dialog);
+        SetForTesting("FacebookGraphBaseUrl", graph);
+        const bool graphInClear = graph.startsWith("http:");
+        if (graphInClear) {
+            QCOMPARE(TestSupport::Await(FB::GetLongDurationToken("EAAshort", "123456789012345", "0123abcd")), std::nullopt);
+            QCOMPARE(PasswordVault::Add(FB::TokenStorageKey, "EAAstored"), PasswordVault::Status::Ok);
+            const auto posts = TestSupport::Await(FB::GetFacebookWallPosts());
+            QCOMPARE(posts.size(), 1);
+            QCOMPARE(posts[0].Story, FB::StatusStory);
+        }
+        // The login ends logged out without showing the dialog.
+        QCOMPARE(PasswordVault::Add(FB::TokenStorageKey, "EAAprevious"), PasswordVault::Status::Ok);
+        TestSupport::Await(FB::Login("123456789012345", "0123abcd"));
+        QVERIFY(!FB::IsUserLoggedIn());
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        SetForTesting("FacebookDialogBaseUrl", "https://dialog.example/");
+        SetForTesting("FacebookGraphBaseUrl", m_graph.Url("").toString());
+        QVERIFY2(proxy.Requests().isEmpty(), proxy.Requests().isEmpty() ? "" : proxy.Requests()[0].Target.constData());
+        QVERIFY(m_graph.Requests().isEmpty());
     }
 
     // An older version kept the token in the settings container: it moves to the locker once.

@@ -175,6 +175,73 @@ private slots:
         QVERIFY(!feed.Items[0].Title.contains(QLatin1String("EXPANDED")));
     }
 
+    // Declarations hidden from a plain scan for the subset's end: a quote in a processing
+    // instruction or comment, a ">" in a literal, a second declaration, an unterminated subset.
+    // Both readers refuse the document or read it with no entity declared: nothing expands, and
+    // what they read is no longer than the document.
+    void hiddenDeclarationsNeverExpand_data()
+    {
+        QTest::addColumn<QString>("doctype");
+        QTest::addColumn<bool>("readable");   // false: refused
+        const QString e = QStringLiteral("<!ENTITY e \"EXPANDED\">");
+        QTest::newRow("quote in a processing instruction") << "<!DOCTYPE rss [<?pi \"?>" + e + "]>" << true;
+        QTest::newRow("apostrophe in a processing instruction") << "<!DOCTYPE rss [<?pi '?>" + e + "]>" << true;
+        QTest::newRow("quote in a comment") << "<!DOCTYPE rss [<!-- \" -->" + e + "]>" << true;
+        QTest::newRow("> and ] in literals") << "<!DOCTYPE rss SYSTEM \"a>]b\" [<!ENTITY f \"]>\">" + e + "]>" << true;
+        QTest::newRow("two declarations") << "<!DOCTYPE rss><!DOCTYPE rss [" + e + "]>" << true;
+        QTest::newRow("unterminated subset") << "<!DOCTYPE rss [" + e << false;
+        QTest::newRow("unterminated processing instruction") << "<!DOCTYPE rss [<?pi " + e + "]>" << false;
+        QTest::newRow("a subset never closed by >") << "<!DOCTYPE rss [" + e + "] " << false;
+    }
+    void hiddenDeclarationsNeverExpand()
+    {
+        QFETCH(QString, doctype);
+        QFETCH(bool, readable);
+        const QString xml = "<?xml version=\"1.0\"?>\n" + doctype + "\n<rss version=\"2.0\"><channel><title>c</title>"
+            "<item><title>a &e; b</title><link>https://pi.example.test/1</link>"
+            "<pubDate>Fri, 06 Mar 2026 21:06:42 GMT</pubDate></item></channel></rss>";
+        try {
+            const auto feed = SyndicationFeed::Load(xml);
+            QVERIFY(readable);
+            QCOMPARE(feed.Items.size(), 1);
+            QCOMPARE(feed.Items[0].Title, QStringLiteral("a &e; b"));
+        } catch (const Platform::SyndicationError&) {
+            QVERIFY(!readable);
+        }
+        try {
+            const auto news = RSSApi::ReadNewsFeed(xml);
+            QVERIFY(readable);
+            QCOMPARE(news.size(), 1);
+            QCOMPARE(news[0]->Title.trimmed(), QStringLiteral("a &e; b"));
+        } catch (const std::runtime_error&) {
+            QVERIFY(!readable);
+        }
+    }
+
+    // A 4000-character entity referenced 2000 times behind a processing instruction's quote: both
+    // readers refuse it or read it unexpanded, within the size of the 10 KB document.
+    void entityBehindAProcessingInstructionNeverExpands()
+    {
+        const QByteArray bytes = fixture("doctype-pi.xml");
+        const QString xml = QString::fromUtf8(bytes);
+        try {
+            const auto feed = SyndicationFeed::Load(bytes, "application/rss+xml");
+            QCOMPARE(feed.Items.size(), 1);
+            QVERIFY(!feed.Items[0].Title.contains(QLatin1String("INSIDE!")));
+            QVERIFY(feed.Items[0].Title.size() + feed.Items[0].Summary.value_or(QString()).size() <= bytes.size());
+        } catch (const Platform::SyndicationError& e) {
+            qInfo("refused: %s", e.what());
+        }
+        try {
+            const auto news = RSSApi::ReadNewsFeed(xml);
+            QCOMPARE(news.size(), 1);
+            QVERIFY(!news[0]->Title.contains(QLatin1String("INSIDE!")));
+            QVERIFY(news[0]->Title.trimmed().size() + news[0]->Description.size() <= bytes.size());
+        } catch (const std::runtime_error& e) {
+            qInfo("refused: %s", e.what());
+        }
+    }
+
     void customRssWithExternalDoctype()
     {
         const auto feed = SyndicationFeed::Load(fixture("custom-rss2.xml"), "application/rss+xml; charset=utf-8");

@@ -14,6 +14,7 @@
 #include "Velmora/Views/Clocks/FeedTicker.h"
 
 #include <QDesktopServices>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QtTest>
 
@@ -322,6 +323,8 @@ private slots:
         QCOMPARE(title(t), QStringLiteral("Custom one"));
     }
 
+    // A face goes while its load waits for the reply. The reply then comes, with a feed of its own
+    // ("Late item"), and reaches no ticker: the face made since shows its own feed only.
     void replyAfterTheFaceIsGoneIsDropped()
     {
         auto slow = std::make_unique<FakeHttpServer>();
@@ -331,9 +334,29 @@ private slots:
         usePrefs().CustomRSSFeedUrl = slow->Url(QStringLiteral("/feed")).toString();
         auto face = createFace();
         QTRY_COMPARE(slow->Requests().size(), 1);
+        QPointer<FeedTicker> gone = tickerOf(face.get());
+        QVERIFY(gone);
         face.reset();
-        slow.reset();   // the reply fails now, with no ticker left
+        QTRY_VERIFY(!gone);
+
+        G::Prefs->CustomRSSFeedUrl = server->Url(QStringLiteral("/feed")).toString();
+        auto next = createFace();
+        FeedTicker* t = tickerOf(next.get());
+        QTRY_VERIFY(t->RssVisible());
+        QCOMPARE(title(t), QStringLiteral("Custom one"));
+
+        FakeHttpServer::Reply late;
+        late.ContentType = "application/rss+xml; charset=utf-8";
+        late.Body = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Late</title>"
+                    "<item><title>Late item</title><link>https://late.example.test/1</link>"
+                    "<pubDate>Fri, 06 Mar 2026 21:00:00 GMT</pubDate></item></channel></rss>";
+        QCOMPARE(slow->AnswerHeld(late), 1);
         QTest::qWait(300);
+        QCOMPARE(title(t), QStringLiteral("Custom one"));
+        t->BtnNextFeedItem_Tapped();
+        QTRY_VERIFY(!fading(t));
+        QCOMPARE(title(t), QStringLiteral("Custom two"));   // the ticker's own list, without the late item
+        QCOMPARE(slow->Requests().size(), 1);
     }
 
     void tapOpensOnlyWebLinks()

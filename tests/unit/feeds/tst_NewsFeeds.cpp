@@ -1,5 +1,6 @@
 // The news and custom-feed readers over loopback: the request address and headers, failure
 // statuses, a reply over the size cap, addresses that are not absolute http(s), no base address.
+#include "AlarmOps/G.h"
 #include "FakeHttpServer.h"
 #include "Platform/ServiceSettings.h"
 #include "RSS/Lists/NewsCategory.h"
@@ -124,6 +125,25 @@ private slots:
     {
         QFETCH(QString, url);
         QVERIFY(!TestSupport::Await(RSSApi::GetCustomRSSFeed(url)));
+    }
+
+    // A custom feed that cannot be reached and an address that gives no feed end alike (no
+    // result), and the settings view shows one text for both: it must be true of both, naming
+    // the connection as well as the address.
+    void oneMessageForAnUnreachableAndANonFeedAddress()
+    {
+        FakeHttpServer server;
+        server.Route("/page.html", 200, "<!DOCTYPE html><html><body><p>Hello</p></body></html>", "text/html");
+        quint16 closedPort = 0;
+        {
+            FakeHttpServer gone;
+            closedPort = gone.Port();
+        }
+        QVERIFY(!TestSupport::Await(RSSApi::GetCustomRSSFeed(server.Url(QStringLiteral("/page.html")).toString())));
+        QVERIFY(!TestSupport::Await(RSSApi::GetCustomRSSFeed(QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(closedPort))));
+        const QString text = G::ResLoader().GetString(QStringLiteral("LblFeedValidationErrorMsg"));
+        QVERIFY2(text.contains(QLatin1String("address")) && text.contains(QLatin1String("connection")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("gives no feed")), qPrintable(text));
     }
 };
 

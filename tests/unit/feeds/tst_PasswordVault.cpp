@@ -4,6 +4,7 @@
 #include "Platform/PasswordVault.h"
 #include "SecretService.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QtTest>
 #include <cstdio>
@@ -58,6 +59,28 @@ private slots:
         FBApi::FB::Logout();
         QVERIFY(!FBApi::FB::IsUserLoggedIn());
         QCOMPARE(PasswordVault::Retrieve("FBTOKEN").Result, Status::NotFound);
+    }
+
+    // A keyring that takes no call any more (stopped, its name still on the bus): each call gives
+    // up after the time-out, well before the bus's own 25 s, and says the locker is unavailable.
+    void silentKeyringIsGivenUp()
+    {
+        QCOMPARE(PasswordVault::Add("FBTOKEN", "before"), Status::Ok);
+        PasswordVault::SetTimeoutForTesting(500);
+        QVERIFY(m_secrets.FreezeKeyring());
+        QElapsedTimer took;
+        took.start();
+        const PasswordVault::Lookup found = PasswordVault::Retrieve("FBTOKEN");
+        const bool loggedIn = FBApi::FB::IsUserLoggedIn();
+        const qint64 ms = took.elapsed();
+        QVERIFY(m_secrets.ThawKeyring());
+        PasswordVault::SetTimeoutForTesting(0);
+        QCOMPARE(found.Result, Status::Unavailable);
+        QVERIFY(found.Password.isEmpty());
+        QVERIFY(!loggedIn);
+        QVERIFY2(ms < 10000, qPrintable(QString::number(ms)));
+        // Answering again, it is used again.
+        QTRY_COMPARE_WITH_TIMEOUT(PasswordVault::Retrieve("FBTOKEN").Password, QString("before"), 15000);
     }
 
     // Runs last: the keyring goes away. Nothing is kept, nothing falls back to the settings, and

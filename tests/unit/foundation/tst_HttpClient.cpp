@@ -15,6 +15,28 @@ using TestSupport::FakeHttpServer;
 
 namespace {
 QStringList g_log;
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The data as a gzip member: qCompress's zlib stream without its header and trailer, framed.
+QByteArray gzip(const QByteArray& data)
+{
+    const QByteArray zlib = qCompress(data, 9).mid(4);
+    QByteArray out = QByteArray::fromHex("1f8b0800000000000003");
+    out += zlib.mid(2, zlib.size() - 6);
+    const quint32 crc = crc32(data), size = quint32(data.size());
+    for (int i = 0; i < 4; ++i) out += char((crc >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i) out += char((size >> (8 * i)) & 0xff);
+    return out;
+}
 void captureLog(QtMsgType, const QMessageLogContext&, const QString& msg) { g_log << msg; }
 } // namespace
 
@@ -86,6 +108,45 @@ private slots:
         Platform::HttpOptions small;
         small.MaxBytes = 10;
         QVERIFY_THROWS_EXCEPTION(HttpError, TestSupport::Await(HttpClient::GetText(server.Url("/exact"), small)));
+    }
+
+    // A body Qt cannot decode is no answer: a corrupt gzip body, or a gzip bomb Qt stops, fails
+    // the request instead of giving the status with an empty body.
+    void undecodableBodyFails_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::newRow("corrupt gzip: no valid block") << gzip(QByteArray(4000, 'x')).left(10) + QByteArray(200, '\xff') << QByteArray("gzip");
+        QByteArray badCheck = gzip(QByteArray("<rss>hello</rss>").repeated(50));
+        badCheck[badCheck.size() - 8] = char(badCheck[badCheck.size() - 8] ^ 0x01);
+        QTest::newRow("gzip with a wrong checksum") << badCheck << QByteArray("gzip");
+        QByteArray truncated = gzip(QByteArray("<rss>hello</rss>").repeated(200));
+        truncated[truncated.size() / 2] = char(truncated[truncated.size() / 2] ^ 0xff);
+        QTest::newRow("gzip with a damaged stream") << truncated << QByteArray("gzip");
+        QTest::newRow("gzip bomb of 20 MiB") << gzip(QByteArray(20 * 1024 * 1024, '\0')) << QByteArray("gzip");
+        QTest::newRow("corrupt deflate") << QByteArray(300, '\x7f') << QByteArray("deflate");
+    }
+    void undecodableBodyFails()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, encoding);
+        FakeHttpServer server;
+        FakeHttpServer::Reply reply;
+        reply.Body = body;
+        reply.Headers = {{"Content-Encoding", encoding}};
+        server.Route("/z", reply);
+        server.Route("/plain", 200, "fine");
+        Platform::HttpOptions big;
+        big.MaxBytes = 64 * 1024 * 1024;
+        QVERIFY_THROWS_EXCEPTION(HttpError, TestSupport::Await(HttpClient::Get(server.Url("/z"), big)));
+        QVERIFY_THROWS_EXCEPTION(HttpError, TestSupport::Await(HttpClient::GetText(server.Url("/z"))));
+        // A good compressed body still reads.
+        FakeHttpServer::Reply good;
+        good.Body = gzip("decoded");
+        good.Headers = {{"Content-Encoding", "gzip"}};
+        server.Route("/good", good);
+        QCOMPARE(*TestSupport::Await(HttpClient::GetText(server.Url("/good"))), QStringLiteral("decoded"));
+        QCOMPARE(*TestSupport::Await(HttpClient::GetText(server.Url("/plain"))), QStringLiteral("fine"));
     }
 
     void followsAtMostFiveRedirects()

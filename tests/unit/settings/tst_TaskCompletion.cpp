@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 
 using namespace Helpers::AsyncExtensions;
@@ -92,13 +94,37 @@ private slots:
         QCOMPARE(spy.size(), 0);
     }
 
+    // The wrapper is destroyed while its task runs: the task still ends, and nothing is written
+    // to the wrapper's memory afterwards (it is filled with a pattern once the wrapper is gone).
+    void wrapperGoneBeforeTheTaskEnds_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("value") << 0;
+        QTest::newRow("faulted") << 1;
+        QTest::newRow("cancelled") << 2;
+    }
     void wrapperGoneBeforeTheTaskEnds()
     {
+        QFETCH(int, how);
         Gate gate;
-        auto wrapper = std::make_unique<NotifyTaskCompletion<int>>(gated(&gate, 0));
-        wrapper.reset();
-        emit gate.open();   // must not touch the destroyed wrapper
-        QVERIFY(true);
+        bool ended = false;
+        auto task = [](Gate* g, int h, bool* done) -> QCoro::Task<int> {
+            struct Mark {
+                bool* done;
+                ~Mark() { *done = true; }
+            } mark{done};
+            co_return co_await gated(g, h);
+        };
+        using Wrapper = NotifyTaskCompletion<int>;
+        alignas(Wrapper) unsigned char storage[sizeof(Wrapper)];
+        auto* wrapper = new (storage) Wrapper(task(&gate, how, &ended));
+        QVERIFY(wrapper->IsNotCompleted());
+        wrapper->~Wrapper();
+        std::memset(storage, 0xA5, sizeof storage);
+        emit gate.open();
+        QCoreApplication::processEvents();
+        QVERIFY(ended);
+        for (unsigned char byte : storage) QCOMPARE(int(byte), 0xA5);
     }
 };
 

@@ -7,10 +7,13 @@
 #include "Helpers/Utilities/ImageUtil.h"
 #include "Helpers/Utilities/MathUtil.h"
 #include "Helpers/Utilities/StringUtil.h"
+#include "Platform/AppData.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
+#include <QDesktopServices>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,6 +26,15 @@ using TestSupport::Await;
 namespace {
 class DerivedItem : public QQuickItem {
     Q_OBJECT
+};
+
+// Stands in for the browser: the addresses it was asked to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
 };
 
 QByteArray png(int w, int h)
@@ -128,6 +140,14 @@ private slots:
         QTest::newRow("-1") << -1.0 << "000.png";
         QTest::newRow("0.25") << 0.25 << "025.png";
         QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "000.png";
+        QTest::newRow("5.0") << 5.0 << "500.png";
+        QTest::newRow("4.99") << 4.99 << "475.png";
+        QTest::newRow("4.999 rounds to 5") << 4.999 << "500.png";
+        QTest::newRow("+infinity") << std::numeric_limits<double>::infinity() << "500.png";
+        QTest::newRow("-infinity") << -std::numeric_limits<double>::infinity() << "000.png";
+        QTest::newRow("1e17, past llround's range") << 1e17 << "500.png";
+        QTest::newRow("largest double") << std::numeric_limits<double>::max() << "500.png";
+        QTest::newRow("-1e300") << -1e300 << "000.png";
     }
     void ratingPictures()
     {
@@ -138,7 +158,37 @@ private slots:
 
     void ratingPictureAddress()
     {
-        QCOMPARE(DataUtil::GetRatingImage("Assets/Rating/", 3.5), QUrl("qrc:///Assets/Rating/350.png"));
+        // An installed asset, addressed as every installed file is.
+        QCOMPARE(DataUtil::GetRatingImage("Assets/Rating/", 3.5), QUrl("ms-appx:///Assets/Rating/350.png"));
+        QCOMPARE(DataUtil::GetRatingImage("Assets/Rating/", 5.0), QUrl("ms-appx:///Assets/Rating/500.png"));
+        QCOMPARE(DataUtil::GetRatingImage("Assets/Rating/", std::numeric_limits<double>::infinity()),
+                 QUrl("ms-appx:///Assets/Rating/500.png"));
+        QCOMPARE(DataUtil::GetRatingImage("Assets/Rating/", std::numeric_limits<double>::quiet_NaN()),
+                 QUrl("ms-appx:///Assets/Rating/000.png"));
+        // It names a file under the installed folder.
+        QCOMPARE(Platform::AppUri::ToLocalPath(DataUtil::GetRatingImage("Assets/Rating/", 3.5).toString()).value_or(QString()),
+                 Platform::AppData::AssetsFolder() + "/Rating/350.png");
+    }
+
+    // Qt reads GIF but has no GIF encoder: scaling keeps the format, so the encoder's refusal
+    // fails the operation with its own error, and nothing partial comes back.
+    void scalingAGifFailsWithTheEncodersError()
+    {
+        // A one-pixel GIF89a (written by hand: Qt cannot write one).
+        QByteArray gif = QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+        QBuffer probe(&gif);
+        probe.open(QIODevice::ReadOnly);
+        QImageReader reader(&probe);
+        QCOMPARE(reader.format(), QByteArray("gif"));
+        QVERIFY2(!reader.read().isNull(), qPrintable(reader.errorString()));
+        QVERIFY(!QImageWriter::supportedImageFormats().contains("gif"));
+        try {
+            Await(ImageUtil::GetResizedImageStreamFromStream(gif, 2.0));
+            QFAIL("a GIF was scaled although no encoder can write it");
+        } catch (const std::exception& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains("Unsupported image format", Qt::CaseInsensitive), qPrintable(message));
+        }
     }
 
     void fileNameStems_data()
@@ -229,8 +279,19 @@ private slots:
         QCOMPARE(Helpers::AppStore::StorePageUrl(PublishedApp(7)), QUrl("https://apps.example.org/page?PFN="));
         qputenv("VELMORA_STORE_URL", "ms-store:PDP");
         QVERIFY(Helpers::AppStore::StorePageUrl(PublishedApp::Velmora).isEmpty());   // not a web page
+        // Opening goes to the browser; with nothing configured nothing is opened.
+        OpenedUrls opened;
+        QDesktopServices::setUrlHandler("https", &opened, "open");
+        QDesktopServices::setUrlHandler("http", &opened, "open");
         qunsetenv("VELMORA_STORE_URL");
-        Await(Helpers::AppStore::GoToAppInAppStore(PublishedApp::Velmora));   // nothing configured: nothing opened
+        Await(Helpers::AppStore::GoToAppInAppStore(PublishedApp::Velmora));
+        QCOMPARE(opened.urls, QList<QUrl>());
+        qputenv("VELMORA_STORE_URL", "https://apps.example.org/app/{PFN}");
+        Await(Helpers::AppStore::GoToAppInAppStore(PublishedApp::Sundrift));
+        qunsetenv("VELMORA_STORE_URL");
+        QDesktopServices::unsetUrlHandler("https");
+        QDesktopServices::unsetUrlHandler("http");
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl("https://apps.example.org/app/BrennickSoftware.Sundrift_q4xk27p1z8wdn")});
     }
 };
 

@@ -233,6 +233,13 @@ private slots:
         QTest::newRow("not a number") << "warm" << "-NA-" << "-NA-";
         QTest::newRow("missing") << QString() << "-NA-" << "-NA-";
         QTest::newRow("blank") << " " << "-NA-" << "-NA-";
+        // Numbers that are no whole temperature: never converted to an integer.
+        QTest::newRow("past the 64-bit range") << "22222222222222222250" << "-NA-" << "-NA-";
+        QTest::newRow("far below it") << "-1e19" << "-NA-" << "-NA-";
+        QTest::newRow("1e300") << "1e300" << "-NA-" << "-NA-";
+        QTest::newRow("infinity") << "inf" << "-NA-" << "-NA-";
+        QTest::newRow("not a number, spelled nan") << "nan" << "-NA-" << "-NA-";
+        QTest::newRow("large but whole") << "1000000" << "1000000 °F" << "555538 °C";
     }
     void temperatureTexts()
     {
@@ -250,6 +257,27 @@ private slots:
         QCOMPARE(c.MinTempForDisplay, QString::fromUtf8("0 °C"));
         QCOMPARE(c.MaxTempForDisplay, WeatherApi::NotAvailable);
         QLocale::setDefault(QLocale::c());
+    }
+
+    // A cached home weather whose temperatures are out of every range shows "-NA-" for them.
+    void cachedOutOfRangeTemperaturesShowNotAvailable_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::newRow("US") << int(Units::US);
+        QTest::newRow("metric") << int(Units::Metric);
+    }
+    void cachedOutOfRangeTemperaturesShowNotAvailable()
+    {
+        QFETCH(int, unit);
+        QVERIFY(get(homePrefs(), false));
+        LocalSettingsOps::CacheHomeWeatherData(QString::fromUtf8(
+            R"({"wc":"v","ct":"22222222222222222250","mt":"1e300","mxt":"80","lat":null,"lng":null,"ctd":"","mtd":"","mxtd":""})"));
+        const auto w = get(homePrefs(static_cast<Units>(unit)), false);
+        QCOMPARE(requests(), 1);
+        QVERIFY(w);
+        QCOMPARE(w->CurrentTempForDisplay, WeatherApi::NotAvailable);
+        QCOMPARE(w->MinTempForDisplay, WeatherApi::NotAvailable);
+        QCOMPARE(w->MaxTempForDisplay, QString::fromUtf8(unit == int(Units::US) ? "80 °F" : "27 °C"));
     }
 
     void cachedJsonRoundTrips()

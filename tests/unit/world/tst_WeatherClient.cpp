@@ -264,6 +264,24 @@ private slots:
         QCOMPARE(o->Latitude, lat);
     }
 
+    // Temperatures no whole number can hold are not rounded into one: they are not available.
+    void owmOutOfRangeTemperatures()
+    {
+        server->Route(kOwmPath, 200,
+                      R"({"weather":[{"id":800,"icon":"01d"}],"main":{"temp":1e300,"temp_min":-1e300,"temp_max":70.5},)"
+                      R"("coord":{"lat":1,"lon":2}})",
+                      "application/json");
+        auto o = ask(WeatherProvider::OWM, "LONDON", "GB");
+        QVERIFY(o);
+        QCOMPARE(o->WeatherIconCode, QStringLiteral("v"));
+        QCOMPARE(o->CurrentTemperature, WeatherApi::NotAvailable);
+        QCOMPARE(o->MinTemperature, WeatherApi::NotAvailable);
+        QCOMPARE(o->MaxTemperature, QStringLiteral("70"));
+        WeatherApi::GetDisplayData(*o, Weather::Enums::Units::Metric);
+        QCOMPARE(o->CurrentTempForDisplay, WeatherApi::NotAvailable);
+        QCOMPARE(o->MinTempForDisplay, WeatherApi::NotAvailable);
+    }
+
     void owmWithoutWeatherEntryMapsNothing()
     {
         server->Route(kOwmPath, 200, R"({"weather":[],"main":{"temp":70},"coord":{"lat":1,"lon":2}})", "application/json");
