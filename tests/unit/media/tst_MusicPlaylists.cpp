@@ -249,7 +249,7 @@ private slots:
             f.write(R"("Tracks":null})");
         }
         const qint64 hugeSize = QFileInfo(hugeFile).size();
-        QVERIFY(hugeSize > Playlist::MaxFileBytes);
+        QVERIFY(hugeSize > 64 * 1024 * 1024);
         const QDateTime stamp = QDateTime::currentDateTimeUtc().addSecs(-3600);
         {
             QFile f(hugeFile);
