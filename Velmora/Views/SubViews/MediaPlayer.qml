@@ -80,6 +80,7 @@ MediaPlayerBase {
                                     text: option.modelData
                                     textFormat: Text.PlainText
                                     color: cmbMusicPlaylists.contentItem.color
+                                    font: cmbMusicPlaylists.font
                                     elide: Text.ElideRight
                                     verticalAlignment: Text.AlignVCenter
                                 }
@@ -139,6 +140,7 @@ MediaPlayerBase {
                                     text: option.modelData
                                     textFormat: Text.PlainText
                                     color: cmbRadioPlaylists.contentItem.color
+                                    font: cmbRadioPlaylists.font
                                     elide: Text.ElideRight
                                     verticalAlignment: Text.AlignVCenter
                                 }
@@ -228,7 +230,8 @@ MediaPlayerBase {
                 }
                 Text { objectName: "ItemLength"; text: row.modelData.length || ""; textFormat: Text.PlainText; color: "#A0A0A0"; font.pixelSize: 12 }
             }
-            onClicked: root.openFlyout(row, row.isMusic, row.index, 16, row.height)
+            // At the pointer. A right click may come as a click too: both open the same flyout there.
+            onClicked: root.openFlyout(row, row.isMusic, row.index, row.pressX, row.pressY)
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 onTapped: (eventPoint) => root.openFlyout(row, row.isMusic, row.index, eventPoint.position.x, eventPoint.position.y)
@@ -254,6 +257,7 @@ MediaPlayerBase {
     Menu {
         id: stationFlyout
         objectName: "StationFlyout"
+        width: 300
         property int row: -1
         property bool custom: false
         MenuItem {
@@ -277,6 +281,7 @@ MediaPlayerBase {
     Menu {
         id: trackFlyout
         objectName: "TrackFlyout"
+        width: 300
         property int row: -1
         property bool custom: false
         MenuItem {
