@@ -243,8 +243,6 @@ void MediaPlayer::SetCurrentStationIndicator()
                                                     ? *_radioPlaylists[playlistIndex].RadioStations
                                                     : *_nowPlayingRadioPlaylist->RadioStations;
         const qint32 id = _nowPlayingStation->StationId;
-        for (const auto& s : *_nowPlayingRadioPlaylist->RadioStations)
-            if (s) s->IsCurrentPlayingStation = s->StationId == id;
         for (const auto& s : stations)
             if (s) s->IsCurrentPlayingStation = s->StationId == id;
         setRadioPlaylistSelection(playlistIndex);

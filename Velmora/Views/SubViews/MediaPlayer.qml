@@ -246,7 +246,7 @@ MediaPlayerBase {
         else root.RadioStation_OnTapped(index)
         const flyout = isMusic ? trackFlyout : stationFlyout
         flyout.row = index
-        flyout.custom = !isMusic && root.stationRows[index] !== undefined && root.stationRows[index].custom === true
+        if (!isMusic) stationFlyout.custom = root.stationRows[index] !== undefined && root.stationRows[index].custom === true
         const at = item.mapToItem(root, x, y)
         flyout.popup(at.x, at.y)
     }
@@ -283,7 +283,6 @@ MediaPlayerBase {
         objectName: "TrackFlyout"
         width: 300
         property int row: -1
-        property bool custom: false
         MenuItem {
             objectName: "PlayMusicTrack"
             text: root.text("BtnPlay", "Play")

@@ -183,6 +183,7 @@ private slots:
         QFETCH(bool, music);
         QFETCH(int, button);
         QTest::failOnWarning(QRegularExpression("cannot find any window"));
+        QTest::failOnWarning(QRegularExpression("MediaPlayer\\.qml"));   // no error in the markup's handlers
         addRadioPlaylist("Evening", {"http://127.0.0.1:9/one", "http://127.0.0.1:9/two", "http://127.0.0.1:9/three"});
         QTemporaryDir audio;
         QStringList files;
