@@ -71,13 +71,13 @@ MediaPlayerBase {
                             onActivated: (index) => root.CmbMusicPlaylists_SelectionChanged(index)
                             // Playlist names are shown as plain text.
                             delegate: ItemDelegate {
-                                id: option
+                                id: musicOption
                                 required property var modelData
                                 required property int index
                                 width: ListView.view ? ListView.view.width : 0
                                 highlighted: cmbMusicPlaylists.highlightedIndex === index
                                 contentItem: Text {
-                                    text: option.modelData
+                                    text: musicOption.modelData
                                     textFormat: Text.PlainText
                                     color: cmbMusicPlaylists.contentItem.color
                                     font: cmbMusicPlaylists.font
@@ -131,13 +131,13 @@ MediaPlayerBase {
                             onActivated: (index) => root.CmbRadioPlaylists_SelectionChanged(index)
                             // Playlist names are shown as plain text.
                             delegate: ItemDelegate {
-                                id: option
+                                id: radioOption
                                 required property var modelData
                                 required property int index
                                 width: ListView.view ? ListView.view.width : 0
                                 highlighted: cmbRadioPlaylists.highlightedIndex === index
                                 contentItem: Text {
-                                    text: option.modelData
+                                    text: radioOption.modelData
                                     textFormat: Text.PlainText
                                     color: cmbRadioPlaylists.contentItem.color
                                     font: cmbRadioPlaylists.font
