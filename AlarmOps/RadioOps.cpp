@@ -144,6 +144,8 @@ QList<RadioStation> RadioOps::GetAllBuiltInAndCustomRadioStations(bool appendSta
 
 namespace {
 
+// A piece that is not a decimal identifier is passed over (and logged): it names no station, and
+// the identifiers beside it still do.
 QList<qint32> parseStationIds(const std::optional<PropertyValue>& member)
 {
     QList<qint32> ids;
@@ -153,10 +155,28 @@ QList<qint32> parseStationIds(const std::optional<PropertyValue>& member)
     for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const qint32 id = piece.trimmed().toInt(&ok);
-        if (!ok) throw Platform::FormatError(QStringLiteral("'%1' is not a station identifier.").arg(piece));
+        if (!ok) {
+            qCWarning(Platform::Log::Media(), "'%s' in a radio playlist's station list is not a station identifier",
+                      qPrintable(piece.left(40)));
+            continue;
+        }
         ids.append(id);
     }
     return ids;
+}
+
+// Whether any stored radio playlist lists the station.
+bool listedInAnyPlaylist(qint32 stationId)
+{
+    for (const auto& entry : settings().EntriesWithKeyContaining({C::RadioPlaylistStorageKeyPrefix})) {
+        if (entry.Type != PropertyValue::Type::Composite) continue;
+        try {
+            if (parseStationIds(entry.Value().GetComposite().Lookup(C::RadioPlaylistStationsKey)).contains(stationId)) return true;
+        } catch (const Platform::PlatformError& e) {
+            qCWarning(Platform::Log::Media(), "The radio playlist %s cannot be read: %s", qPrintable(entry.Key), e.what());
+        }
+    }
+    return false;
 }
 
 std::optional<CompositeValue> storedPlaylist(const QString& key)
@@ -332,12 +352,7 @@ bool RadioOps::SaveStationsToPlaylist(const RadioPlaylist& playlist, const QList
     const auto member = c->Lookup(C::RadioPlaylistStationsKey);
     QList<qint32> ids;
     if (member && !member->ToString().trimmed().isEmpty()) {
-        QList<qint32> stored;
-        try {
-            stored = parseStationIds(member);
-        } catch (const Platform::PlatformError& e) {
-            qCWarning(Platform::Log::Media(), "Unreadable station list of a radio playlist replaced: %s", e.what());
-        }
+        const QList<qint32> stored = parseStationIds(member);
         for (qint32 id : added + stored)
             if (!ids.contains(id)) ids.append(id);
     } else {
@@ -355,20 +370,15 @@ bool RadioOps::DeleteStationsFromPlaylist(const RadioPlaylist& playlist, const Q
     if (!c) return false;
     const auto member = c->Lookup(C::RadioPlaylistStationsKey);
     if (!member || member->ToString().trimmed().isEmpty()) return false;
-    QList<qint32> ids;
-    try {
-        ids = parseStationIds(member);
-    } catch (const Platform::PlatformError& e) {
-        qCWarning(Platform::Log::Media(), "The station list of a radio playlist cannot be read: %s", e.what());
-        return false;
-    }
+    QList<qint32> ids = parseStationIds(member);
     for (const RadioStation& s : stationsToDelete) ids.removeAll(s.StationId);
     // An empty list is stored as the empty text: keep the member, not remove it.
     const QString text = CreateStationIdsString(ids, QStringLiteral(""));
     c->Insert(C::RadioPlaylistStationsKey, PropertyValue::FromString(text));
     settings().Insert(key, PropertyValue::FromComposite(*c));
+    // A custom station goes with the last playlist that lists it.
     for (const RadioStation& s : stationsToDelete)
-        if (s.StationType == StationType::Custom) DeleteCustomStation(s);
+        if (s.StationType == StationType::Custom && !listedInAnyPlaylist(s.StationId)) DeleteCustomStation(s);
     return true;
 }
 

@@ -65,8 +65,8 @@ public:
     // front of the stored identifiers (union, no repeats). False when the playlist is not stored.
     static bool SaveStationsToPlaylist(const NetRadio::RadioPlaylist& playlist,
                                        const QList<NetRadio::RadioStation>& stationsToAdd);
-    // Removes the identifiers and deletes the custom stations' records. False when the playlist
-    // is not stored or holds no stations.
+    // Removes the identifiers and deletes the records of the custom stations that no stored
+    // playlist lists any more. False when the playlist is not stored or holds no stations.
     static bool DeleteStationsFromPlaylist(const NetRadio::RadioPlaylist& playlist,
                                            const QList<NetRadio::RadioStation>& stationsToDelete);
     // existing + "id," for each identifier.

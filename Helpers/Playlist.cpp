@@ -120,8 +120,16 @@ QString textMember(const QJsonObject& o, const char* name)
 CustomPlaylistRef readPlaylist(const StorageFile& file)
 {
     QFile f(file.Path);
-    if (!QFileInfo(file.Path).isFile() || !f.open(QIODevice::ReadOnly)) {
+    const QFileInfo info(file.Path);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
         qCWarning(Media(), "The playlist file %s cannot be opened", qPrintable(file.Name()));
+        return nullptr;
+    }
+    // Far beyond what this writer makes for a playlist of many thousand tracks: not read, and
+    // left as it is.
+    if (info.size() > Playlist::MaxFileBytes) {
+        qCWarning(Media(), "The playlist file %s is left out: %lld bytes, more than %lld", qPrintable(file.Name()),
+                  qlonglong(info.size()), qlonglong(Playlist::MaxFileBytes));
         return nullptr;
     }
     QJsonParseError error{};

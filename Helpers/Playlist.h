@@ -21,6 +21,8 @@ namespace Helpers {
 class Playlist {
 public:
     static inline const QString FileType = QStringLiteral(".plst");
+    // A playlist file larger than this is not read (and not rewritten).
+    static constexpr qint64 MaxFileBytes = qint64(64) * 1024 * 1024;
 
     // Display names of the ".plst" files (type compared exactly), in the folder's name order.
     // A failure to list the folder reaches the caller.

@@ -29,6 +29,7 @@ void AddEditRadioStationContentDialog::Initialize(const NetRadio::RadioStation& 
     if (QObject* box = findChild<QObject*>(QStringLiteral("TxtStationName"))) box->setProperty("text", _station.StationName);
     // A stored station's genre is shown, so that saving keeps it.
     if (QObject* box = findChild<QObject*>(QStringLiteral("TxtStationGenre"))) box->setProperty("editText", _station.Genre);
+    emit StationChanged();
     emit ContentChanged();
 }
 

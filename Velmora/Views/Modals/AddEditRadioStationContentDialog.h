@@ -18,9 +18,10 @@ namespace Velmora::Views::Modals {
 class AddEditRadioStationContentDialog : public Velmora::Views::SubViews::Modals::ContentDialog {
     Q_OBJECT
     QML_NAMED_ELEMENT(AddEditRadioStationContentDialogBase)
-    Q_PROPERTY(QString stationUrlText READ StationUrlText NOTIFY ContentChanged)
-    Q_PROPERTY(QString stationName READ StationName NOTIFY ContentChanged)
-    Q_PROPERTY(QString genre READ Genre NOTIFY ContentChanged)
+    // The station as given: the boxes start from it and then keep what the user types.
+    Q_PROPERTY(QString stationUrlText READ StationUrlText NOTIFY StationChanged)
+    Q_PROPERTY(QString stationName READ StationName NOTIFY StationChanged)
+    Q_PROPERTY(QString genre READ Genre NOTIFY StationChanged)
     Q_PROPERTY(QStringList genres READ Genres CONSTANT)
     Q_PROPERTY(bool nameErrorVisible READ NameErrorVisible NOTIFY ContentChanged)
     Q_PROPERTY(bool busy READ IsBusy NOTIFY ContentChanged)
@@ -59,6 +60,7 @@ public:
 signals:
     void SaveButtonClicked(const NetRadio::RadioStation& station);
     void ContentChanged();
+    void StationChanged();
 
 private:
     QString nameText() const;

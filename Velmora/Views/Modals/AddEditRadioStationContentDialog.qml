@@ -26,6 +26,7 @@ AddEditRadioStationContentDialogBase {
                 objectName: "TbStationUrl"
                 Layout.fillWidth: true
                 text: root.stationUrlText
+                textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
                 opacity: 0.8
             }

@@ -56,7 +56,14 @@ QCoro::Task<> MediaPlayer::runLogged(QCoro::Task<> task, const char* what)
     }
 }
 
-MediaPlayer::MediaPlayer(QQuickItem* parent) : QQuickItem(parent), _playPauseGlyph(C::PlayIcon) {}
+// The element exists from the start, so that every command finds it; it makes nothing of the
+// audio stack before its first source.
+MediaPlayer::MediaPlayer(QQuickItem* parent) : QQuickItem(parent), _playPauseGlyph(C::PlayIcon)
+{
+    _player = new Platform::MediaElement(this);
+    connectElement();
+    connect(this, &MediaPlayer::ListsChanged, this, &MediaPlayer::SelectionChanged);
+}
 
 MediaPlayer::~MediaPlayer()
 {
@@ -79,10 +86,8 @@ void MediaPlayer::SetMediaElementForTesting(Platform::MediaElementBase* element)
     connectElement();
 }
 
-// Nothing of the audio stack is created before the first source is set.
 void MediaPlayer::connectElement()
 {
-    if (!_player) _player = new Platform::MediaElement(this);
     if (_elementConnected) return;
     _elementConnected = true;
     connect(_player, &Platform::MediaElementBase::CurrentStateChanged, this, &MediaPlayer::MediaPlayer_CurrentStateChanged);
@@ -103,15 +108,27 @@ QString MediaPlayer::text(const QString& key, const QString& fallback) const
 
 // ---- Start-up --------------------------------------------------------------------------------
 
+// Runs once; a later call does nothing. A sleep mode begun meanwhile starts its music at the end.
 QCoro::Task<> MediaPlayer::InitializePlayer()
 {
-    SetIsMusicMode(G::Prefs && G::Prefs->IsMusicMode);
-    SetMainPivotIndex(_isMusicMode ? 0 : 1);
-    connectElement();
-    RegisterTransportControls();
-    SetShuffleLoopButtonState();
-    SetPlayPauseButtonState();
-    co_await LoadDataForView();
+    if (_initState != InitState::NotStarted) co_return;
+    _initState = InitState::Starting;
+    QPointer<MediaPlayer> self(this);
+    try {
+        SetIsMusicMode(G::Prefs && G::Prefs->IsMusicMode);
+        SetMainPivotIndex(_isMusicMode ? 0 : 1);
+        RegisterTransportControls();
+        SetShuffleLoopButtonState();
+        SetPlayPauseButtonState();
+        co_await LoadDataForView();
+    } catch (const std::exception& e) {
+        qCWarning(Platform::Log::Media(), "Loading the playlists failed: %s", e.what());
+    }
+    if (!self) co_return;
+    _initState = InitState::Ready;
+    if (!_sleepPending) co_return;
+    _sleepPending = false;
+    co_await runLogged(startSleepRun(), "Starting the sleep music");
 }
 
 void MediaPlayer::StartInitializing() { runLogged(InitializePlayer(), "Starting the player"); }
@@ -213,17 +230,21 @@ void MediaPlayer::LoadTracks(const CustomPlaylistRef& playlist)
     emit ListsChanged();
 }
 
+// The list shows the playing playlist as it was last loaded (what is stored), not the records it
+// held when its station started: the two differ after stations were added, removed or edited.
 void MediaPlayer::SetCurrentStationIndicator()
 {
     Platform::Log::Guard(Platform::Log::Media(), "Marking the current station", [this] {
         if (!_nowPlayingRadioPlaylist || !_nowPlayingRadioPlaylist->RadioStations || !_nowPlayingStation) return;
-        const QList<RadioStationRef> stations = *_nowPlayingRadioPlaylist->RadioStations;
-        const qint32 id = _nowPlayingStation->StationId;
-        for (const auto& s : stations)
-            if (s) s->IsCurrentPlayingStation = s->StationId == id;
         int playlistIndex = -1;
         for (int i = 0; i < _radioPlaylists.size(); ++i)
             if (_radioPlaylists[i].PlaylistId == _nowPlayingRadioPlaylist->PlaylistId) { playlistIndex = i; break; }
+        const QList<RadioStationRef> stations = playlistIndex >= 0 && _radioPlaylists[playlistIndex].RadioStations
+                                                    ? *_radioPlaylists[playlistIndex].RadioStations
+                                                    : *_nowPlayingRadioPlaylist->RadioStations;
+        const qint32 id = _nowPlayingStation->StationId;
+        for (const auto& s : stations)
+            if (s) s->IsCurrentPlayingStation = s->StationId == id;
         setRadioPlaylistSelection(playlistIndex);
         _shownStations = stations;
         _stationIndex = -1;

@@ -54,8 +54,11 @@ class MediaPlayer : public QQuickItem {
     Q_PROPERTY(QString currentTimeText READ CurrentTimeText NOTIFY PositionChanged)
     Q_PROPERTY(QString lengthText READ LengthText NOTIFY PositionChanged)
     Q_PROPERTY(QUrl iconsFolder READ IconsFolder CONSTANT)
-    Q_PROPERTY(bool hasSelectedStations READ HasSelectedStations NOTIFY ListsChanged)
-    Q_PROPERTY(bool hasSelectedTracks READ HasSelectedTracks NOTIFY ListsChanged)
+    Q_PROPERTY(bool hasSelectedStations READ HasSelectedStations NOTIFY SelectionChanged)
+    Q_PROPERTY(bool hasSelectedTracks READ HasSelectedTracks NOTIFY SelectionChanged)
+    // The rows of the lists that are selected (a change of selection leaves the rows as they are).
+    Q_PROPERTY(QVariantList selectedStationRows READ SelectedStationRows NOTIFY SelectionChanged)
+    Q_PROPERTY(QVariantList selectedTrackRows READ SelectedTrackRows NOTIFY SelectionChanged)
 public:
     using RadioPlaylist = NetRadio::RadioPlaylist;
     using RadioStationRef = NetRadio::RadioStationRef;
@@ -84,7 +87,8 @@ public:
     Q_INVOKABLE void ShowCommandBar();
     QCoro::Task<> Pause();
     // Sleep: plays the sleep music or station for SleepInTime minutes, then fades out and stops.
-    // Nothing plays when PlaySleepMusic is off.
+    // Nothing plays when PlaySleepMusic is off. Before the player has started, it starts now and
+    // the sleep music follows once its playlists are loaded.
     QCoro::Task<> StartSleepMode();
     QCoro::Task<> ExitSleepMode();
 
@@ -131,7 +135,9 @@ public:
     // The picker's types for music files and for radio playlist files.
     static QStringList MusicFileTypes();
     static QStringList StationFileTypes();
-    Q_INVOKABLE void EditRadioStation_OnClick();
+    // From a row's flyout: the station of that row; from the radio menu (row -1): the first
+    // selected station.
+    Q_INVOKABLE void EditRadioStation_OnClick(int row = -1);
     Q_INVOKABLE void DeleteStationsFromPlaylist_OnClick();
     Q_INVOKABLE void AddBuiltInStationsToPlaylist_OnClick();
     Q_INVOKABLE void AddStationFromPlaylistFile_OnClick();
@@ -143,8 +149,8 @@ public:
     Q_INVOKABLE void NewMusicPlaylist_OnClick();
     Q_INVOKABLE void EditMusicPlaylist_OnClick();
     Q_INVOKABLE void DeleteMusicPlaylist_OnClick();
-    // A tap on a list item selects it (its flyout then acts on the selection); the check box
-    // of an item toggles it.
+    // A tap on a list item selects it and opens its flyout: play and edit act on that item,
+    // remove on every selected item. The check box of an item toggles it.
     Q_INVOKABLE void RadioStation_OnTapped(int row);
     Q_INVOKABLE void MusicTrack_OnTapped(int row);
     Q_INVOKABLE void RadioStationsListView_ToggleSelection(int row);
@@ -156,6 +162,8 @@ public:
     QList<TrackRef> SelectedTracks() const;
     bool HasSelectedStations() const { return !SelectedStations().isEmpty(); }
     bool HasSelectedTracks() const { return !SelectedTracks().isEmpty(); }
+    QVariantList SelectedStationRows() const;
+    QVariantList SelectedTrackRows() const;
     std::optional<RadioPlaylist> SelectedRadioPlaylist() const;
     CustomPlaylistRef SelectedMusicPlaylist() const;
     // The dialogs while they are open (tests drive them).
@@ -226,6 +234,7 @@ public:
 signals:
     void ViewChanged();
     void ListsChanged();
+    void SelectionChanged();
     void PositionChanged();
     // The last running management command has ended.
     void Idle();
@@ -251,7 +260,7 @@ private:
     QCoro::Task<> deleteRadioPlaylist();
     QCoro::Task<> addBuiltInStations();
     QCoro::Task<> addStationFromPlaylistFile();
-    QCoro::Task<> editRadioStation();
+    QCoro::Task<> editRadioStation(RadioStationRef station);
     QCoro::Task<> deleteStations();
     QCoro::Task<> newMusicPlaylist();
     QCoro::Task<> editMusicPlaylist();
@@ -264,6 +273,7 @@ private:
     void SleepTimer_Tick();
     QCoro::Task<> StopSleepTimer();
     QCoro::Task<> playNextAfterFailedStart(int itemCount);
+    QCoro::Task<> startSleepRun();
     void connectElement();
     void setPlayPauseGlyph(const QString& glyph);
     void setNowPlaying(const QString& text);
@@ -286,6 +296,10 @@ private:
     QDateTime _sleepMusicStopTime;
     bool _isVolumeFadeModeStarted = false;
     QMetaObject::Connection _sleepTickConnection;
+    enum class InitState { NotStarted, Starting, Ready };
+    InitState _initState = InitState::NotStarted;
+    // Sleep mode began before the player was ready: its music starts when it is.
+    bool _sleepPending = false;
 
     Platform::MediaElementBase* _player = nullptr;
     bool _elementConnected = false;

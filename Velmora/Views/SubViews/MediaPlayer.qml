@@ -69,6 +69,22 @@ MediaPlayerBase {
                             model: root.musicPlaylistNames
                             currentIndex: root.musicPlaylistIndex
                             onActivated: (index) => root.CmbMusicPlaylists_SelectionChanged(index)
+                            // Playlist names are shown as plain text.
+                            delegate: ItemDelegate {
+                                id: musicOption
+                                required property var modelData
+                                required property int index
+                                width: ListView.view ? ListView.view.width : 0
+                                highlighted: cmbMusicPlaylists.highlightedIndex === index
+                                contentItem: Text {
+                                    text: musicOption.modelData
+                                    textFormat: Text.PlainText
+                                    color: cmbMusicPlaylists.contentItem.color
+                                    font: cmbMusicPlaylists.font
+                                    elide: Text.ElideRight
+                                    verticalAlignment: Text.AlignVCenter
+                                }
+                            }
                         }
                         Button {
                             objectName: "BtnMusicMenu"
@@ -113,6 +129,22 @@ MediaPlayerBase {
                             model: root.radioPlaylistNames
                             currentIndex: root.radioPlaylistIndex
                             onActivated: (index) => root.CmbRadioPlaylists_SelectionChanged(index)
+                            // Playlist names are shown as plain text.
+                            delegate: ItemDelegate {
+                                id: radioOption
+                                required property var modelData
+                                required property int index
+                                width: ListView.view ? ListView.view.width : 0
+                                highlighted: cmbRadioPlaylists.highlightedIndex === index
+                                contentItem: Text {
+                                    text: radioOption.modelData
+                                    textFormat: Text.PlainText
+                                    color: cmbRadioPlaylists.contentItem.color
+                                    font: cmbRadioPlaylists.font
+                                    elide: Text.ElideRight
+                                    verticalAlignment: Text.AlignVCenter
+                                }
+                            }
                         }
                         Button {
                             objectName: "BtnRadioMenu"
@@ -158,7 +190,8 @@ MediaPlayerBase {
         }
     }
 
-    // One row of a list; tapping it opens its commands.
+    // One row of a list; a tap (or a right tap) opens its commands. Station, track, artist and
+    // genre texts come from files and streams: they are shown as plain text.
     Component {
         id: playlistItem
         ItemDelegate {
@@ -168,11 +201,12 @@ MediaPlayerBase {
             width: ListView.view ? ListView.view.width : 0
             highlighted: ListView.isCurrentItem
             readonly property bool isMusic: ListView.view === musicTracksListView
+            readonly property bool selected: (row.isMusic ? root.selectedTrackRows : root.selectedStationRows).indexOf(row.index) >= 0
             contentItem: RowLayout {
                 spacing: 8
                 CheckBox {
                     objectName: row.isMusic ? "TrackSelected" : "StationSelected"
-                    checked: row.modelData.selected
+                    checked: row.selected
                     padding: 0
                     onClicked: row.isMusic ? root.MusicTracksListView_ToggleSelection(row.index)
                                            : root.RadioStationsListView_ToggleSelection(row.index)
@@ -191,41 +225,73 @@ MediaPlayerBase {
                 }
                 Column {
                     Layout.fillWidth: true
-                    Text { text: row.modelData.name; color: row.modelData.current ? "#1E90FF" : "white"; font.pixelSize: 15; elide: Text.ElideRight; width: parent.width }
-                    Text { text: row.modelData.detail || ""; color: "#A0A0A0"; font.pixelSize: 12; elide: Text.ElideRight; width: parent.width }
+                    Text { objectName: "ItemName"; text: row.modelData.name; textFormat: Text.PlainText; color: row.modelData.current ? "#1E90FF" : "white"; font.pixelSize: 15; elide: Text.ElideRight; width: parent.width }
+                    Text { objectName: "ItemDetail"; text: row.modelData.detail || ""; textFormat: Text.PlainText; color: "#A0A0A0"; font.pixelSize: 12; elide: Text.ElideRight; width: parent.width }
                 }
-                Text { text: row.modelData.length || ""; color: "#A0A0A0"; font.pixelSize: 12 }
+                Text { objectName: "ItemLength"; text: row.modelData.length || ""; textFormat: Text.PlainText; color: "#A0A0A0"; font.pixelSize: 12 }
             }
-            function openFlyout() {
-                if (row.isMusic) root.MusicTrack_OnTapped(row.index)
-                else root.RadioStation_OnTapped(row.index)
-                itemFlyout.popup()
+            // At the pointer. A right click may come as a click too: both open the same flyout there.
+            onClicked: root.openFlyout(row, row.isMusic, row.index, row.pressX, row.pressY)
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: (eventPoint) => root.openFlyout(row, row.isMusic, row.index, eventPoint.position.x, eventPoint.position.y)
             }
-            onClicked: openFlyout()
-            TapHandler { acceptedButtons: Qt.RightButton; onTapped: row.openFlyout() }
-            Menu {
-                id: itemFlyout
-                objectName: row.isMusic ? "TrackFlyout" : "StationFlyout"
-                MenuItem {
-                    objectName: row.isMusic ? "PlayMusicTrack" : "PlayRadioStation"
-                    text: root.text("BtnPlay", "Play")
-                    onTriggered: row.isMusic ? root.PlayMusicTrack_OnClick(row.index) : root.PlayRadioStation_OnClick(row.index)
-                }
-                MenuItem {
-                    objectName: "EditRadioStation"
-                    visible: !row.isMusic
-                    height: visible ? implicitHeight : 0
-                    enabled: !row.isMusic && row.modelData.custom === true
-                    text: root.text("BtnEditStation", "Edit station")
-                    onTriggered: root.EditRadioStation_OnClick()
-                }
-                MenuItem {
-                    objectName: row.isMusic ? "DeleteTracksFromMusicPlaylist" : "DeleteStationsFromPlaylist"
-                    text: row.isMusic ? root.text("BtnRemoveTracks", "Remove selected tracks")
-                                      : root.text("BtnRemoveStations", "Remove selected stations")
-                    onTriggered: row.isMusic ? root.DeleteTracksFromMusicPlaylist_OnClick() : root.DeleteStationsFromPlaylist_OnClick()
-                }
-            }
+        }
+    }
+
+    // The rows' flyouts belong to the view, not to a row: a row is made anew whenever its list
+    // changes, and a flyout opened from it opens in the window that shows the list.
+    function openFlyout(item, isMusic, index, x, y) {
+        if (isMusic) root.MusicTrack_OnTapped(index)
+        else root.RadioStation_OnTapped(index)
+        const flyout = isMusic ? trackFlyout : stationFlyout
+        flyout.row = index
+        if (!isMusic) stationFlyout.custom = root.stationRows[index] !== undefined && root.stationRows[index].custom === true
+        const at = item.mapToItem(root, x, y)
+        flyout.popup(at.x, at.y)
+    }
+    // A list made anew may hold other items at the flyout's row.
+    onStationRowsChanged: stationFlyout.close()
+    onTrackRowsChanged: trackFlyout.close()
+
+    Menu {
+        id: stationFlyout
+        objectName: "StationFlyout"
+        width: 300
+        property int row: -1
+        property bool custom: false
+        MenuItem {
+            objectName: "PlayRadioStation"
+            text: root.text("BtnPlay", "Play")
+            onTriggered: root.PlayRadioStation_OnClick(stationFlyout.row)
+        }
+        MenuItem {
+            objectName: "EditRadioStation"
+            enabled: stationFlyout.custom
+            text: root.text("BtnEditStation", "Edit station")
+            onTriggered: root.EditRadioStation_OnClick(stationFlyout.row)
+        }
+        MenuItem {
+            objectName: "DeleteStationsFromPlaylist"
+            text: root.text("BtnRemoveStations", "Remove selected stations")
+            onTriggered: root.DeleteStationsFromPlaylist_OnClick()
+        }
+    }
+
+    Menu {
+        id: trackFlyout
+        objectName: "TrackFlyout"
+        width: 300
+        property int row: -1
+        MenuItem {
+            objectName: "PlayMusicTrack"
+            text: root.text("BtnPlay", "Play")
+            onTriggered: root.PlayMusicTrack_OnClick(trackFlyout.row)
+        }
+        MenuItem {
+            objectName: "DeleteTracksFromMusicPlaylist"
+            text: root.text("BtnRemoveTracks", "Remove selected tracks")
+            onTriggered: root.DeleteTracksFromMusicPlaylist_OnClick()
         }
     }
 
@@ -315,6 +381,7 @@ MediaPlayerBase {
                 objectName: "TbNowPlaying"
                 Layout.preferredWidth: Math.min(240, root.width / 4)
                 text: root.nowPlaying
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 15
                 elide: Text.ElideRight

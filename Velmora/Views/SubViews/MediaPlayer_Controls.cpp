@@ -94,7 +94,19 @@ void MediaPlayer::SystemTransportControls_ButtonPressed(Button button)
 
 // ---- Sleep fade-out --------------------------------------------------------------------------------
 
+// Before the player is ready the run waits for its playlists: the player starts now if the page
+// has not started it yet, and the music follows at the end of InitializePlayer.
 QCoro::Task<> MediaPlayer::StartSleepMode()
+{
+    if (_initState == InitState::Ready) {
+        co_await startSleepRun();
+        co_return;
+    }
+    _sleepPending = true;
+    if (_initState == InitState::NotStarted) co_await InitializePlayer();
+}
+
+QCoro::Task<> MediaPlayer::startSleepRun()
 {
     QPointer<MediaPlayer> self(this);
     co_await StopSleepTimer();
@@ -152,7 +164,11 @@ QCoro::Task<> MediaPlayer::StartSleepMode()
     StartPhase1SleepTimer();
 }
 
-QCoro::Task<> MediaPlayer::ExitSleepMode() { co_await StopSleepTimer(); }
+QCoro::Task<> MediaPlayer::ExitSleepMode()
+{
+    _sleepPending = false;
+    co_await StopSleepTimer();
+}
 
 void MediaPlayer::StartPhase1SleepTimer()
 {

@@ -117,24 +117,43 @@ QList<MediaPlayer::RadioStationRef> MediaPlayer::SelectedStations() const { retu
 
 QList<MediaPlayer::TrackRef> MediaPlayer::SelectedTracks() const { return selectedOf(_shownTracks, _selectedTracks); }
 
+namespace {
+
+template <typename Ref>
+QVariantList selectedRows(const QList<Ref>& shown, const QList<Ref>& selected)
+{
+    QVariantList rows;
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown[i] && selected.contains(shown[i])) rows << i;
+    return rows;
+}
+
+} // namespace
+
+QVariantList MediaPlayer::SelectedStationRows() const { return selectedRows(_shownStations, _selectedStations); }
+
+QVariantList MediaPlayer::SelectedTrackRows() const { return selectedRows(_shownTracks, _selectedTracks); }
+
+// A change of selection is told apart from a change of the lists: the rows (and an open flyout)
+// stay as they are.
 void MediaPlayer::RadioStation_OnTapped(int row)
 {
-    if (select(_shownStations, _selectedStations, row, false)) emit ListsChanged();
+    if (select(_shownStations, _selectedStations, row, false)) emit SelectionChanged();
 }
 
 void MediaPlayer::MusicTrack_OnTapped(int row)
 {
-    if (select(_shownTracks, _selectedTracks, row, false)) emit ListsChanged();
+    if (select(_shownTracks, _selectedTracks, row, false)) emit SelectionChanged();
 }
 
 void MediaPlayer::RadioStationsListView_ToggleSelection(int row)
 {
-    if (select(_shownStations, _selectedStations, row, true)) emit ListsChanged();
+    if (select(_shownStations, _selectedStations, row, true)) emit SelectionChanged();
 }
 
 void MediaPlayer::MusicTracksListView_ToggleSelection(int row)
 {
-    if (select(_shownTracks, _selectedTracks, row, true)) emit ListsChanged();
+    if (select(_shownTracks, _selectedTracks, row, true)) emit SelectionChanged();
 }
 
 void MediaPlayer::selectRadioPlaylistById(const QString& id)
@@ -257,7 +276,16 @@ void MediaPlayer::EditRadioPlaylist_OnClick() { runCommand(editRadioPlaylist(), 
 void MediaPlayer::DeleteRadioPlaylist_OnClick() { runCommand(deleteRadioPlaylist(), "Deleting a radio playlist"); }
 void MediaPlayer::AddBuiltInStationsToPlaylist_OnClick() { runCommand(addBuiltInStations(), "Adding built-in stations"); }
 void MediaPlayer::AddStationFromPlaylistFile_OnClick() { runCommand(addStationFromPlaylistFile(), "Adding a station from a file"); }
-void MediaPlayer::EditRadioStation_OnClick() { runCommand(editRadioStation(), "Editing a station"); }
+void MediaPlayer::EditRadioStation_OnClick(int row)
+{
+    RadioStationRef station;
+    if (row >= 0) {
+        if (row < _shownStations.size()) station = _shownStations[row];
+    } else if (const QList<RadioStationRef> selected = SelectedStations(); !selected.isEmpty()) {
+        station = selected.first();
+    }
+    runCommand(editRadioStation(station), "Editing a station");
+}
 void MediaPlayer::DeleteStationsFromPlaylist_OnClick() { runCommand(deleteStations(), "Removing stations"); }
 
 QCoro::Task<> MediaPlayer::newRadioPlaylist()
@@ -378,12 +406,11 @@ QCoro::Task<> MediaPlayer::addStationFromPlaylistFile()
     co_await saveStations(*playlist, stations);
 }
 
-QCoro::Task<> MediaPlayer::editRadioStation()
+QCoro::Task<> MediaPlayer::editRadioStation(RadioStationRef station)
 {
     QPointer<MediaPlayer> self(this);
-    const QList<RadioStationRef> selected = SelectedStations();
-    if (selected.isEmpty() || selected.first()->StationType != NetRadio::StationType::Custom) co_return;
-    const std::optional<RadioStation> named = co_await askStation(*selected.first());
+    if (!station || station->StationType != NetRadio::StationType::Custom) co_return;
+    const std::optional<RadioStation> named = co_await askStation(*station);
     if (!self || !named) co_return;
     // The playlist selected when the dialog closes.
     const std::optional<RadioPlaylist> playlist = SelectedRadioPlaylist();

@@ -215,6 +215,61 @@ private slots:
         QCOMPARE(all->first()->PlaylistName, QString("Good"));
     }
 
+    // A playlist file over 64 MiB is not read and stays as it is; a playlist of thousands of
+    // tracks as the app writes it (3 MiB) is read, and so are the other playlists.
+    void aHugePlaylistFileIsLeftAlone()
+    {
+        TestSupport::TempDataDir dir;
+        QTemporaryDir audio;
+        const QString deep = audio.path() + "/" + QString(200, 'd') + "/" + QString(200, 'e');
+        QVERIFY(QDir().mkpath(deep));
+        const QString song = deep + "/" + QString(150, 's') + ".wav";
+        QVERIFY(QFile::copy(m_wav, song));
+        CustomPlaylistRef many = Await(MusicOps::CreatePlaylist("Many"));
+        QVERIFY(many);
+        const TrackRef track = Playlist::MapStorageFileToTrack(StorageFile{song});
+        track->ParentPlaylistName = "Many";
+        many->Tracks = QList<TrackRef>{track};
+        const qsizetype perTrack = Playlist::SerializePlaylistToJson(many).size();
+        const qsizetype count = 3 * 1024 * 1024 / (perTrack - 100) + 1;   // less the playlist's own bytes
+        for (qsizetype i = 1; i < count; ++i) many->Tracks->append(std::make_shared<Helpers::Track>(*track));
+        Await(Playlist::SavePlaylistToFileAsync(many));
+        const QString manyFile = local("Many.plst");
+        QVERIFY(QFileInfo(manyFile).size() >= 3 * 1024 * 1024);
+        Await(MusicOps::CreatePlaylist("Good"));
+
+        // Valid JSON, blown up with white space between its members.
+        const QString hugeFile = local("Huge.plst");
+        {
+            QFile f(hugeFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(R"({"PlaylistName":"Huge",)");
+            const QByteArray blanks(1024 * 1024, ' ');
+            for (int i = 0; i < 65; ++i) f.write(blanks);
+            f.write(R"("Tracks":null})");
+        }
+        const qint64 hugeSize = QFileInfo(hugeFile).size();
+        QVERIFY(hugeSize > 64 * 1024 * 1024);
+        const QDateTime stamp = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        {
+            QFile f(hugeFile);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+        }
+
+        const auto all = Await(MusicOps::GetAllPlaylists(), 60000);
+        QVERIFY(all);
+        QStringList names;
+        for (const auto& p : *all) names << p->PlaylistName;
+        QCOMPARE(names, (QStringList{"Good", "Many"}));
+        QCOMPARE(all->at(1)->Tracks->size(), count);
+        QVERIFY(!load("Huge"));
+        QCOMPARE(QFileInfo(hugeFile).size(), hugeSize);
+        QCOMPARE(QFileInfo(hugeFile).lastModified().toUTC().toSecsSinceEpoch(), stamp.toSecsSinceEpoch());
+        QVERIFY(!Await(Playlist::DeserializeStorageFileToPlaylist(StorageFile{hugeFile})));
+        QVERIFY(Await(Playlist::DeserializeStorageFileToPlaylist(StorageFile{manyFile})));
+    }
+
     void theFileNameIsThePlaylistName()
     {
         TestSupport::TempDataDir dir;

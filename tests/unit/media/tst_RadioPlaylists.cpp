@@ -227,7 +227,6 @@ private slots:
     void oneDamagedRecordHidesOnlyItself_data()
     {
         QTest::addColumn<QString>("what");
-        QTest::newRow("playlist with a bad station list") << "playlist";
         QTest::newRow("playlist stored as plain text") << "text";
         QTest::newRow("station of an unknown type") << "station";
     }
@@ -249,19 +248,67 @@ private slots:
             QCOMPARE(all.size(), 13);
             return;
         }
-        if (what == "playlist") {
-            CompositeValue c;
-            c.Insert(AlarmOps::Models::C::RadioPlaylistIdKey, PropertyValue::FromString("77"));
-            c.Insert(AlarmOps::Models::C::RadioPlaylistNameKey, PropertyValue::FromString("Broken"));
-            c.Insert(AlarmOps::Models::C::RadioPlaylistStationsKey, PropertyValue::FromString("101,abc,"));
-            settings.Insert(RadioOps::GetPlaylistStorageKey("77"), PropertyValue::FromComposite(c));
-        } else {
-            settings.Insert(RadioOps::GetPlaylistStorageKey("78"), PropertyValue::FromString("not a record"));
-        }
+        settings.Insert(RadioOps::GetPlaylistStorageKey("78"), PropertyValue::FromString("not a record"));
         const auto all = RadioOps::GetAllPlaylists();
         QCOMPARE(all.size(), 2);
         QCOMPARE(all.last().PlaylistName, QString("Good"));
         QCOMPARE(all.last().RadioStations->size(), 2);
+    }
+
+    // An entry of the station list that is not a number hides only itself: the playlist is listed
+    // with its other stations, and adding to it or removing from it keeps them.
+    void aBadStationEntryHidesOnlyItself_data()
+    {
+        QTest::addColumn<QString>("storedText");
+        QTest::newRow("word between") << "105,abc,101,";
+        QTest::newRow("word first") << "x1,105,101,";
+        QTest::newRow("number too large") << "105,99999999999,101,";
+        QTest::newRow("blank piece") << "105, ,101,";
+    }
+    void aBadStationEntryHidesOnlyItself()
+    {
+        QFETCH(QString, storedText);
+        TestSupport::TempDataDir dir;
+        created("Good");
+        CompositeValue c;
+        c.Insert(AlarmOps::Models::C::RadioPlaylistIdKey, PropertyValue::FromString("77"));
+        c.Insert(AlarmOps::Models::C::RadioPlaylistNameKey, PropertyValue::FromString("Mixed"));
+        c.Insert(AlarmOps::Models::C::RadioPlaylistStationsKey, PropertyValue::FromString(storedText));
+        LocalSettings::Current().Insert(RadioOps::GetPlaylistStorageKey("77"), PropertyValue::FromComposite(c));
+
+        QCOMPARE(RadioOps::GetAllPlaylists().size(), 3);
+        RadioPlaylist p = stored("Mixed");
+        QCOMPARE(*p.StationIds, (QList<qint32>{105, 101}));
+        QCOMPARE(ids(*p.RadioStations), (QList<qint32>{105, 101}));   // Blues before Easy Listening
+        QVERIFY(RadioOps::PlaylistNameExists("Mixed"));
+
+        QVERIFY(RadioOps::SaveStationsToPlaylist(p, {builtIn(110)}));
+        QCOMPARE(storedStationsText(stored("Mixed")), QString("110,105,101,"));
+        QVERIFY(RadioOps::DeleteStationsFromPlaylist(stored("Mixed"), {builtIn(105)}));
+        QCOMPARE(storedStationsText(stored("Mixed")), QString("110,101,"));
+    }
+
+    // A custom station listed by two playlists and removed from one stays in the other, with its
+    // record; removed from the last one that lists it, its record goes.
+    void aSharedCustomStationIsDeletedWithItsLastEntry()
+    {
+        TestSupport::TempDataDir dir;
+        const RadioStation shared = RadioOps::SaveCustomStationComposite(custom("Shared"));
+        const RadioStation own = RadioOps::SaveCustomStationComposite(custom("Own"));
+        QVERIFY(RadioOps::SaveStationsToPlaylist(created("Evening"), {shared, own}));
+        QVERIFY(RadioOps::SaveStationsToPlaylist(created("Morning"), {shared, builtIn(101)}));
+        const QString sharedId = QString::number(shared.StationId);
+
+        QVERIFY(RadioOps::DeleteStationsFromPlaylist(stored("Evening"), {shared, own}));
+        QVERIFY(stored("Evening").StationIds->isEmpty());
+        QVERIFY(RadioOps::StationExists(sharedId));
+        QCOMPARE(RadioOps::GetCustomStation(shared.StationId)->StationName, QString("Shared"));
+        QCOMPARE(ids(*stored("Morning").RadioStations), (QList<qint32>{101, shared.StationId}));
+        QVERIFY(!RadioOps::StationExists(QString::number(own.StationId)));   // listed nowhere else
+
+        QVERIFY(RadioOps::DeleteStationsFromPlaylist(stored("Morning"), {shared}));
+        QVERIFY(!RadioOps::StationExists(sharedId));
+        QCOMPARE(*stored("Morning").StationIds, QList<qint32>{101});
     }
 
     void stationIdsText()

@@ -104,6 +104,71 @@ private slots:
         if (playSleepMusic) QCOMPARE(p.IsMusicMode(), sleepTo == int(AlarmOps::Models::SleepTo::Music));
     }
 
+    // Sleep mode can begin before the page has started the player (its start waits for the first
+    // frame, the background tasks and the weather): nothing crashes, and the sleep music starts
+    // once the player's playlists are loaded. Leaving sleep mode first cancels it.
+    void sleepBeforeThePlayerIsReady_data()
+    {
+        QTest::addColumn<QString>("element");     // "scripted" or "real"
+        QTest::addColumn<QString>("pageStart");   // "none": the page has not started the player yet;
+                                                  // "running": it has, and loading goes on
+        QTest::addColumn<int>("sleepTo");
+        QTest::addColumn<bool>("playSleepMusic");
+        QTest::addColumn<bool>("leaveFirst");
+        QTest::newRow("real element, not started") << "real" << "none" << 0 << true << false;
+        QTest::newRow("music, not started") << "scripted" << "none" << 0 << true << false;
+        QTest::newRow("music, loading") << "scripted" << "running" << 0 << true << false;
+        QTest::newRow("radio, not started") << "scripted" << "none" << 1 << true << false;
+        QTest::newRow("radio, loading") << "scripted" << "running" << 1 << true << false;
+        QTest::newRow("sleep music off") << "real" << "none" << 0 << false << false;
+        QTest::newRow("left before ready") << "scripted" << "running" << 0 << true << true;
+    }
+    void sleepBeforeThePlayerIsReady()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, pageStart);
+        QFETCH(int, sleepTo);
+        QFETCH(bool, playSleepMusic);
+        QFETCH(bool, leaveFirst);
+        Fixture f;
+        TestSupport::ScopedManualClock clock(start());
+        const QStringList paths = f.AddMusicPlaylist("Sleep", {"a.mp3", "b.mp3"});
+        const QString radioId = f.AddRadioPlaylist("Night", {"http://127.0.0.1:9/night"});
+        G::Prefs->PlaySleepMusic = playSleepMusic;
+        G::Prefs->SleepTo = AlarmOps::Models::SleepTo(sleepTo);
+        G::Prefs->SleepPlaylist = "Sleep";
+        G::Prefs->SleepInTime = 1;
+        G::Prefs->SleepRadioStationId.clear();   // the first station of the first playlist
+        f.player = std::make_unique<MediaPlayer>();
+        MediaPlayer& p = *f.player;
+        if (element == "scripted") p.SetMediaElementForTesting(&f.element);
+        G::IsInSleepMode = true;
+        if (pageStart == "running") p.StartInitializing();
+        TestSupport::Await(p.StartSleepMode());
+        if (leaveFirst) {
+            G::IsInSleepMode = false;
+            TestSupport::Await(p.ExitSleepMode());
+        }
+        QTRY_VERIFY(!p.MusicPlaylists().isEmpty());   // the playlists are loaded
+        const QUrl expected = sleepTo == 0 ? QUrl::fromLocalFile(paths[0])
+                                           : QUrl(p.RadioPlaylists().first().RadioStations->first()->StationUrl);
+        if (!playSleepMusic || leaveFirst) {
+            QTest::qWait(100);
+            QVERIFY(p.Player()->Source().isEmpty());
+            QVERIFY(!p.SleepTimer() || !p.SleepTimer()->IsRunning());
+        } else {
+            QTRY_COMPARE(p.Player()->Source(), expected);
+            QCOMPARE(p.Player()->Volume(), 1.0);
+            QVERIFY(p.SleepTimer() && p.SleepTimer()->IsRunning());
+            QCOMPARE(p.IsMusicMode(), sleepTo == 0);
+        }
+        // The page's own start of the player comes later and changes nothing.
+        TestSupport::Await(p.InitializePlayer());
+        if (element == "scripted") QCOMPARE(f.element.Sources.size(), playSleepMusic && !leaveFirst ? 1 : 0);
+        QCOMPARE(p.RadioPlaylists().size(), 2);
+        QVERIFY(f.RadioPlaylist(radioId));
+    }
+
     void noStationChosenPlaysTheFirstStationOfTheFirstPlaylist()
     {
         Fixture f;

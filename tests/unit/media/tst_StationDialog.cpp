@@ -194,6 +194,45 @@ private slots:
         QCOMPARE(saved.size(), close == "save" ? 1 : 0);
     }
 
+    // The test leaves the boxes as typed, whatever its outcome; saving then reports them.
+    void testKeepsTheTypedFields_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("edited");   // a stored station with a name and a genre
+        QTest::newRow("stream opens") << "http://127.0.0.1:9/live" << false;
+        QTest::newRow("stream fails") << "http://127.0.0.1:9/dead" << false;
+        QTest::newRow("not a web address") << "file:///etc/passwd" << false;
+        QTest::newRow("stored station renamed") << "http://127.0.0.1:9/live" << true;
+    }
+    void testKeepsTheTypedFields()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, edited);
+        TestSupport::FakeMediaElement element;
+        element.FailingSources.insert(QUrl("http://127.0.0.1:9/dead"));
+        RadioStation s = parsedStation(url);
+        if (edited) {
+            s.StationId = 5003;
+            s.StationName = "Old name";
+            s.Genre = "Jazz";
+        }
+        open(s);
+        dialog->SetMediaElementForTesting(&element);
+        type("Night Jazz", "Late Talk");
+        click(dialog, "BtnTestStation");
+        QTRY_VERIFY(!get(dialog, "TbRadioTestMsg", "text").toString().isEmpty());
+        QCOMPARE(get(dialog, "TxtStationName", "text").toString(), QString("Night Jazz"));
+        QCOMPARE(get(dialog, "TxtStationGenre", "editText").toString(), QString("Late Talk"));
+        click(dialog, "BtnTestStation");   // a second test as well
+        QTRY_VERIFY(!get(dialog, "TbRadioTestMsg", "text").toString().isEmpty());
+        QCOMPARE(get(dialog, "TxtStationName", "text").toString(), QString("Night Jazz"));
+        click(dialog, "BtnSave");
+        finish();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0].StationName, QString("Night Jazz"));
+        QCOMPARE(saved[0].Genre, QString("Late Talk"));
+    }
+
     void testFailures_data()
     {
         QTest::addColumn<QString>("url");
