@@ -11,7 +11,6 @@
 
 #include <QCoroFuture>
 #include <QFuture>
-#include <QHostAddress>
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
@@ -38,12 +37,6 @@ QUrl requestUrl(const QString& baseSetting, const QString& path, const QList<QPa
     return url;
 }
 
-bool isLoopback(const QUrl& url)
-{
-    const QString host = url.host();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
-}
-
 // One GET of a weather reply: the body on a success status, nullopt on any other status or an
 // empty body. Nothing is requested without an access key or a service address. The key is only
 // sent over HTTPS (plain HTTP only to this machine). Transport failures throw.
@@ -57,7 +50,7 @@ QCoro::Task<std::optional<QByteArray>> fetch(QString baseSetting, QString apiKey
         qCInfo(Platform::Log::World(), "No weather service address (%s) is set: nothing requested", qPrintable(baseSetting));
         co_return std::nullopt;
     }
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && !(url.scheme() == QLatin1String("http") && isLoopback(url))))
+    if (!url.isValid() || !Platform::HttpClient::IsSecureAddress(url))
         throw Platform::HttpError("The weather service address " + Platform::HttpClient::Loggable(url).toStdString()
                                   + " is not an https address");
     const QString address = url.toString(QUrl::FullyEncoded);
