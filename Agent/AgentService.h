@@ -96,6 +96,7 @@ private:
     void startRinger(qint64 rowId, const QString& soundPath);
     static void stopRinger(Active& a);
     void queryCapabilities();
+    void capabilitiesKnown(const QStringList& caps, const QString& serverName);
 
     AgentClock& m_clock;
     QDBusServiceWatcher m_leaseWatcher;
@@ -110,6 +111,7 @@ private:
     bool m_capsKnown = false;        // the notification server's capabilities were read
     bool m_capsPending = false;
     bool m_bodyMarkup = false;       // the server renders markup in the body
+    bool m_summaryMarkup = false;    // the server reads markup in the summary too
     std::map<qint64, std::unique_ptr<Active>> m_active;
     bool m_appVisible = false;
     bool m_leaseKnown = false;   // no alarm toast is delivered before the app's lease was looked up

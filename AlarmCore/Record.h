@@ -59,10 +59,11 @@ struct StoredRecord {
 };
 
 // Every readable record under keys containing "RK" (regular) and/or "SZ" (snoozed), in store
-// order, regular ones first. A record that cannot be read is skipped and logged once per
-// process with its key.
+// order, regular ones first. A record that cannot be read in any way (a damaged stored value
+// included) is skipped and logged once with its key, when its stored form is first seen.
+// Records are parsed once and reused while their stored text is unchanged.
 QList<StoredRecord> ReadStoredRecords(bool regular, bool snoozed);
-// The record under `key`; none when absent or unreadable (logged once).
+// The record under `key`; none when absent or unreadable (logged once, as above).
 std::optional<Record> ReadStoredRecord(const QString& key);
 
 // Writes the record under its key in one transaction. Throws on failure.

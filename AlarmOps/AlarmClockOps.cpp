@@ -231,7 +231,13 @@ void AlarmClockOps::SnoozeAlarm(Alarm& alarm)
 void AlarmClockOps::ChangeAlarmState(const Alarm& alarm)
 {
     const QString key = GetAlarmStorageKey(alarm.AlarmId, AlarmType::Regular);
-    const auto v = settings().Lookup(key);
+    std::optional<PropertyValue> v;
+    try {
+        v = settings().Lookup(key);
+    } catch (const Platform::FormatError& e) {
+        qCWarning(Platform::Log::Alarm(), "Alarm record %s cannot be read: %s", qPrintable(key), e.what());
+        return;
+    }
     if (!v || v->GetType() != PropertyValue::Type::Composite) return;
     CompositeValue c = v->GetComposite();
     c.Insert(C::AlarmIsOnKey, PropertyValue::FromBoolean(alarm.IsOn));
