@@ -1,12 +1,14 @@
 #include "AlarmCore/Record.h"
 #include "AlarmCore/AlarmTime.h"
 #include "AlarmCore/C.h"
+#include "Platform/Database.h"
 #include "Platform/Errors.h"
 #include "Platform/LocalSettings.h"
 #include "Platform/Log.h"
 
 #include <QHash>
 #include <QMutex>
+#include <QRecursiveMutex>
 #include <QSet>
 
 namespace AlarmCore {
@@ -168,24 +170,54 @@ CompositeValue WriteRecord(const Record& a, CompositeValue c)
     return c;
 }
 
-QList<StoredRecord> ReadStoredRecords(bool regular, bool snoozed)
+namespace {
+
+// The last scan's readable records, reused whole while the database stamp is unchanged. Not inside
+// an open transaction (its writes are not committed, so the stamp does not show them yet) nor while
+// a write of this process waits in the busy queue (reads answer it; the stamp does not show it).
+struct Scan {
+    Platform::Database::Stamp stamp;
+    bool valid = false;
+    QList<StoredRecord> regulars, copies;
+};
+
+Scan scanStore()
 {
+    static QMutex m;
+    static Scan last;
+    QMutexLocker dbLock(&Platform::Database::Lock());
+    const bool pending = LocalSettings::HasPendingWrites() || Platform::Database::InWrite();
+    const Platform::Database::Stamp stamp = Platform::Database::ChangeStamp();   // before the read
+    {
+        QMutexLocker lock(&m);
+        if (!pending && last.valid && last.stamp == stamp) return last;
+    }
     const QString rk = C::RegularAlarmStorageKeyPrefix;
     const QString sz = C::SnoozedAlarmStorageKeyPrefix;
-    QList<StoredRecord> regulars, copies;
+    Scan scan;
+    scan.stamp = stamp;
+    scan.valid = !pending;
     const QList<LocalSettings::StoredEntry> entries = LocalSettings::Current().EntriesWithKeyContaining({rk, sz});
     cache().Retain(entries);
     for (const LocalSettings::StoredEntry& e : entries) {
-        const bool isRk = regular && e.Key.contains(rk);
-        const bool isSz = snoozed && e.Key.contains(sz);
-        if (!isRk && !isSz) continue;
         const std::optional<Record> r = cache().Read(e.Key, e.Type, e.Text);
         if (!r) continue;
-        if (isRk) regulars.append(StoredRecord{e.Key, AlarmType::Regular, *r, e.Text});
-        if (isSz) copies.append(StoredRecord{e.Key, AlarmType::Snoozed, *r, e.Text});
+        if (e.Key.contains(rk)) scan.regulars.append(StoredRecord{e.Key, AlarmType::Regular, *r, e.Text});
+        if (e.Key.contains(sz)) scan.copies.append(StoredRecord{e.Key, AlarmType::Snoozed, *r, e.Text});
     }
-    regulars.append(copies);
-    return regulars;
+    QMutexLocker lock(&m);
+    last = scan;
+    return scan;
+}
+
+} // namespace
+
+QList<StoredRecord> ReadStoredRecords(bool regular, bool snoozed)
+{
+    const Scan scan = scanStore();
+    if (!snoozed) return regular ? scan.regulars : QList<StoredRecord>();
+    if (!regular) return scan.copies;
+    return scan.regulars + scan.copies;
 }
 
 std::optional<Record> ReadStoredRecord(const QString& key)

@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -110,13 +111,22 @@ QList<Alarm> scan(bool regular, bool snoozed, bool onlyOn = false)
     const QList<AlarmCore::StoredRecord> records = AlarmCore::ReadStoredRecords(regular, snoozed);
     const bool twelve = use12Hour();
     QList<Alarm> result;
+    result.reserve(records.size());
     QMutexLocker lock(&cacheMutex());
     QHash<QString, CachedAlarm>& c = cache();
-    if (c.size() > 4 * records.size() + 64) c.clear();
+    // A scan of both kinds sees every record: the alarms of records no longer stored go.
+    if (regular && snoozed && c.size() > records.size()) {
+        QSet<QString> keys;
+        keys.reserve(records.size());
+        for (const AlarmCore::StoredRecord& r : records) keys.insert(r.Key);
+        c.removeIf([&](QHash<QString, CachedAlarm>::iterator it) { return !keys.contains(it.key()); });
+    }
     for (const AlarmCore::StoredRecord& r : records) {
         if (r.Type == AlarmType::Regular && onlyOn && !r.Alarm.IsOn) continue;
         auto it = c.find(r.Key);
-        if (it == c.end() || it->text != r.Text || it->use12 != twelve) it = c.insert(r.Key, CachedAlarm{r.Text, twelve, toAlarm(r.Alarm)});
+        // The record's text is shared with the cached one while it is unchanged: equal data, no compare.
+        const bool same = it != c.end() && it->use12 == twelve && (it->text.constData() == r.Text.constData() || it->text == r.Text);
+        if (!same) it = c.insert(r.Key, CachedAlarm{r.Text, twelve, toAlarm(r.Alarm)});
         Alarm a = it->alarm;
         a.Type = r.Type;
         a.IsSnoozedAlarm = r.Type == AlarmType::Snoozed;
