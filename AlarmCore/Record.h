@@ -61,7 +61,8 @@ struct StoredRecord {
 // Every readable record under keys containing "RK" (regular) and/or "SZ" (snoozed), in store
 // order, regular ones first. A record that cannot be read in any way (a damaged stored value
 // included) is skipped and logged once with its key, when its stored form is first seen.
-// Records are parsed once and reused while their stored text is unchanged.
+// Records are parsed once and reused while their stored text is unchanged; the whole scan is
+// reused while the database is unchanged (Platform::Database::ChangeStamp), in both processes.
 QList<StoredRecord> ReadStoredRecords(bool regular, bool snoozed);
 // The record under `key`; none when absent or unreadable (logged once, as above).
 std::optional<Record> ReadStoredRecord(const QString& key);
