@@ -64,8 +64,10 @@ public:
         QString why;
         std::optional<Record> r;
         try {
-            r = ReadRecord(PropertyValue::Deserialize(type, stored));
-            if (!r) why = QStringLiteral("a required member is missing or does not convert");
+            const PropertyValue value = PropertyValue::Deserialize(type, stored);
+            r = ReadRecord(value);
+            if (!r) why = value.GetType() == PropertyValue::Type::Composite ? QStringLiteral("a required member is missing or does not convert")
+                                                                           : QStringLiteral("not a composite");
         } catch (const Platform::PlatformError& e) {
             why = e.Message();
         }
