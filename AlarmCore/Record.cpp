@@ -180,7 +180,7 @@ namespace {
 struct Scan {
     Platform::Database::Stamp stamp;
     bool valid = false;
-    QList<StoredRecord> regulars, copies;
+    QList<StoredRecord> regulars, copies, all;
 };
 
 Scan scanStore()
@@ -207,6 +207,7 @@ Scan scanStore()
         if (e.Key.contains(rk)) scan.regulars.append(StoredRecord{e.Key, AlarmType::Regular, *r, e.Text});
         if (e.Key.contains(sz)) scan.copies.append(StoredRecord{e.Key, AlarmType::Snoozed, *r, e.Text});
     }
+    scan.all = scan.regulars + scan.copies;
     QMutexLocker lock(&m);
     last = scan;
     return scan;
@@ -218,8 +219,7 @@ QList<StoredRecord> ReadStoredRecords(bool regular, bool snoozed)
 {
     const Scan scan = scanStore();
     if (!snoozed) return regular ? scan.regulars : QList<StoredRecord>();
-    if (!regular) return scan.copies;
-    return scan.regulars + scan.copies;
+    return regular ? scan.all : scan.copies;
 }
 
 std::optional<Record> ReadStoredRecord(const QString& key)

@@ -106,13 +106,26 @@ QHash<QString, CachedAlarm>& cache()
 
 // Every readable alarm under keys containing "RK" (regular) and/or "SZ" (snoozed), store order;
 // regular alarms first, then snoozed copies. Records that do not read are left out.
+// The alarms made of the last list of each kind of scan: the store answers the same list while
+// it is unchanged. The list is held, so its storage cannot be reused by another one meanwhile.
+struct ScanMemo {
+    QList<AlarmCore::StoredRecord> records;
+    bool use12 = false;
+    QList<Alarm> alarms;
+};
+
 QList<Alarm> scan(bool regular, bool snoozed, bool onlyOn = false)
 {
     const QList<AlarmCore::StoredRecord> records = AlarmCore::ReadStoredRecords(regular, snoozed);
     const bool twelve = use12Hour();
+    QMutexLocker lock(&cacheMutex());
+    static ScanMemo memos[8];
+    ScanMemo& memo = memos[(regular ? 1 : 0) | (snoozed ? 2 : 0) | (onlyOn ? 4 : 0)];
+    if (!records.isEmpty() && memo.records.constData() == records.constData() && memo.records.size() == records.size()
+        && memo.use12 == twelve)
+        return memo.alarms;
     QList<Alarm> result;
     result.reserve(records.size());
-    QMutexLocker lock(&cacheMutex());
     QHash<QString, CachedAlarm>& c = cache();
     // A scan of both kinds sees every record: the alarms of records no longer stored go.
     if (regular && snoozed && c.size() > records.size()) {
@@ -132,6 +145,7 @@ QList<Alarm> scan(bool regular, bool snoozed, bool onlyOn = false)
         a.IsSnoozedAlarm = r.Type == AlarmType::Snoozed;
         result.append(a);
     }
+    memo = ScanMemo{records, twelve, result};
     return result;
 }
 

@@ -179,7 +179,6 @@ int main(int argc, char* argv[])
         std::printf("    whole tick returned    %.3f ms (max %.3f ms; includes the per-minute toast withdrawal)\n", f.shown, f.shownMax);
         std::printf("    sound playing          %.3f ms (max %.3f ms)\n", f.playing, f.playingMax);
     }
-    const double ratio = all[1].check / all[0].check;
-    std::printf("growth: whole check x%.1f for x10 alarms (%s)\n", ratio, ratio <= 12 ? "no faster than the number of alarms" : "faster than the number of alarms");
+    std::printf("growth: whole check x%.1f, ring x%.1f for x10 alarms\n", all[1].check / all[0].check, all[1].added / all[0].added);
     return 0;
 }
