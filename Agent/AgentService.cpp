@@ -287,22 +287,39 @@ void AgentService::queryCapabilities()
     connect(w, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         QDBusPendingReply<QStringList> r = *call;
         call->deleteLater();
-        m_capsPending = false;
-        if (r.isValid()) {
-            m_bodyMarkup = r.value().contains(QStringLiteral("body-markup"));
-        } else {
+        if (!r.isValid()) {
             // No server yet: plain text until one appears (its arrival asks again).
             qCWarning(Platform::Log::Notify(), "GetCapabilities failed: %s", qPrintable(r.error().message()));
-            m_bodyMarkup = false;
+            capabilitiesKnown(QStringList(), QString());
+            return;
         }
-        m_capsKnown = true;
-        // Toasts that waited for the answer go out now.
-        QList<qint64> waiting;
-        for (const auto& [row, a] : m_active) {
-            if (a->Toast.NotificationId == 0 && !a->NotifyPending) waiting.append(row);
-        }
-        for (qint64 row : waiting) notify(row);
+        // Whether the summary is markup depends on the server, not on its capabilities.
+        const QStringList caps = r.value();
+        QDBusMessage info = QDBusMessage::createMethodCall(kNotifService, kNotifPath, kNotifService, QStringLiteral("GetServerInformation"));
+        auto* wi = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(info), this);
+        connect(wi, &QDBusPendingCallWatcher::finished, this, [this, caps](QDBusPendingCallWatcher* c) {
+            const QDBusMessage reply = c->reply();
+            c->deleteLater();
+            QString name;
+            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) name = reply.arguments().first().toString();
+            else qCWarning(Platform::Log::Notify(), "GetServerInformation failed: %s", qPrintable(reply.errorMessage()));
+            capabilitiesKnown(caps, name);
+        });
     });
+}
+
+void AgentService::capabilitiesKnown(const QStringList& caps, const QString& serverName)
+{
+    m_capsPending = false;
+    m_bodyMarkup = caps.contains(QStringLiteral("body-markup"));
+    m_summaryMarkup = NotificationText::ReadsSummaryMarkup(serverName, caps);
+    m_capsKnown = true;
+    // Toasts that waited for the answer go out now.
+    QList<qint64> waiting;
+    for (const auto& [row, a] : m_active) {
+        if (a->Toast.NotificationId == 0 && !a->NotifyPending) waiting.append(row);
+    }
+    for (qint64 row : waiting) notify(row);
 }
 
 // velmora-ringer beside the agent (installed, and in the build tree).
@@ -618,7 +635,7 @@ void AgentService::notify(qint64 rowId)
     if (!c.ImagePath.isEmpty()) hints.insert(QStringLiteral("image-path"), QUrl::fromLocalFile(c.ImagePath).toString());
 
     QDBusMessage m = QDBusMessage::createMethodCall(kNotifService, kNotifPath, kNotifService, QStringLiteral("Notify"));
-    m << QStringLiteral("Velmora") << quint32(0) << QStringLiteral("org.velmora.Velmora") << NotificationText::Summary(c.Title)
+    m << QStringLiteral("Velmora") << quint32(0) << QStringLiteral("org.velmora.Velmora") << NotificationText::Summary(c.Title, m_summaryMarkup)
       << NotificationText::Body(c.Body, m_bodyMarkup) << actions << hints << qint32(0);
     auto* w = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(m), this);
     connect(w, &QDBusPendingCallWatcher::finished, this, [this, rowId](QDBusPendingCallWatcher* call) {

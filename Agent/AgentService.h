@@ -102,6 +102,7 @@ private:
     // gone is taken over.
     void watchRinging();
     void takeOverRinging(const QString& busName);
+    void capabilitiesKnown(const QStringList& caps, const QString& serverName);
 
     AgentClock& m_clock;
     QDBusServiceWatcher m_leaseWatcher;
@@ -120,6 +121,7 @@ private:
     bool m_capsKnown = false;        // the notification server's capabilities were read
     bool m_capsPending = false;
     bool m_bodyMarkup = false;       // the server renders markup in the body
+    bool m_summaryMarkup = false;    // the server reads markup in the summary too
     std::map<qint64, std::unique_ptr<Active>> m_active;
     bool m_appVisible = false;
     bool m_leaseKnown = false;   // no alarm toast is delivered before the app's lease was looked up

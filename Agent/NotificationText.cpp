@@ -2,7 +2,27 @@
 
 namespace Agent {
 
-QString NotificationText::Summary(const QString& title)
+namespace {
+// Text as markup that shows it literally: '&', '<', '>' and both quotes as entities.
+QString escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&apos;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+} // namespace
+
+QString NotificationText::Summary(const QString& title, bool serverReadsSummaryMarkup)
 {
     QString s = title;
     s.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -11,7 +31,7 @@ QString NotificationText::Summary(const QString& title)
             || c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     }
-    return s;
+    return serverReadsSummaryMarkup ? escaped(s) : s;
 }
 
 QString NotificationText::Body(const QString& text, bool serverUsesMarkup)
@@ -28,6 +48,12 @@ QString NotificationText::Body(const QString& text, bool serverUsesMarkup)
         }
     }
     return out;
+}
+
+bool NotificationText::ReadsSummaryMarkup(const QString& serverName, const QStringList& capabilities)
+{
+    // dunst set to show no markup neither advertises "body-markup" nor reads the summary as markup.
+    return serverName.compare(QLatin1String("dunst"), Qt::CaseInsensitive) == 0 && capabilities.contains(QLatin1String("body-markup"));
 }
 
 } // namespace Agent

@@ -1,12 +1,14 @@
 #include "AlarmCore/Record.h"
 #include "AlarmCore/AlarmTime.h"
 #include "AlarmCore/C.h"
+#include "Platform/Database.h"
 #include "Platform/Errors.h"
 #include "Platform/LocalSettings.h"
 #include "Platform/Log.h"
 
 #include <QHash>
 #include <QMutex>
+#include <QRecursiveMutex>
 #include <QSet>
 
 namespace AlarmCore {
@@ -47,44 +49,61 @@ int toMember(const PropertyValue& v, const QStringList& names)
 
 QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
-QMutex& mutex()
-{
-    static QMutex m;
-    return m;
-}
+// Parsed records by key, kept while the stored text is unchanged: a scan parses only what changed.
+// Shared by every reader of the process (the app's lists and minute check, the agent's renewal).
+// A record that does not read is logged once, when its stored form is first seen.
+class RecordCache {
+public:
+    std::optional<Record> Read(const QString& key, PropertyValue::Type type, const QString& stored)
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            const auto it = m_entries.constFind(key);
+            if (it != m_entries.constEnd() && it->type == type && it->text == stored) return it->record;
+        }
+        QString why;
+        std::optional<Record> r;
+        try {
+            const PropertyValue value = PropertyValue::Deserialize(type, stored);
+            r = ReadRecord(value);
+            if (!r) why = value.GetType() == PropertyValue::Type::Composite ? QStringLiteral("a required member is missing or does not convert")
+                                                                           : QStringLiteral("not a composite");
+        } catch (const Platform::PlatformError& e) {
+            why = e.Message();
+        }
+        {
+            QMutexLocker lock(&m_mutex);
+            m_entries.insert(key, Cached{type, stored, r});
+        }
+        if (!r) qCWarning(Platform::Log::Alarm(), "Alarm record %s cannot be read (%s); it is left out", qPrintable(key), qPrintable(why));
+        return r;
+    }
 
-void logDamaged(const QString& key)
-{
-    static QSet<QString> logged;
-    QMutexLocker lock(&mutex());
-    if (logged.contains(key)) return;
-    logged.insert(key);
-    qCWarning(Platform::Log::Alarm(), "Alarm record %s cannot be read; it is left out", qPrintable(key));
-}
+    // Forgets the records no longer stored; `stored` holds every record key of the container.
+    void Retain(const QList<LocalSettings::StoredEntry>& stored)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_entries.size() <= stored.size()) return;
+        QSet<QString> keys;
+        keys.reserve(stored.size());
+        for (const auto& e : stored) keys.insert(e.Key);
+        m_entries.removeIf([&](QHash<QString, Cached>::iterator it) { return !keys.contains(it.key()); });
+    }
 
-struct Cached {
-    QString text;
-    std::optional<Record> record;
+private:
+    struct Cached {
+        PropertyValue::Type type;
+        QString text;
+        std::optional<Record> record;
+    };
+    QMutex m_mutex;
+    QHash<QString, Cached> m_entries;
 };
 
-// Parsed records by key, reused while the stored text is unchanged.
-std::optional<Record> readCached(const QString& key, PropertyValue::Type type, const QString& stored)
+RecordCache& cache()
 {
-    static QHash<QString, Cached> cache;
-    {
-        QMutexLocker lock(&mutex());
-        const auto it = cache.constFind(key);
-        if (it != cache.constEnd() && it->text == stored) return it->record;
-    }
-    std::optional<Record> r;
-    if (type == PropertyValue::Type::Composite) r = ReadRecord(PropertyValue::Deserialize(type, stored));
-    {
-        QMutexLocker lock(&mutex());
-        if (cache.size() > 4096) cache.clear();
-        cache.insert(key, Cached{stored, r});
-    }
-    if (!r) logDamaged(key);
-    return r;
+    static RecordCache c;
+    return c;
 }
 
 } // namespace
@@ -153,31 +172,61 @@ CompositeValue WriteRecord(const Record& a, CompositeValue c)
     return c;
 }
 
-QList<StoredRecord> ReadStoredRecords(bool regular, bool snoozed)
+namespace {
+
+// The last scan's readable records, reused whole while the database stamp is unchanged. Not inside
+// an open transaction (its writes are not committed, so the stamp does not show them yet) nor while
+// a write of this process waits in the busy queue (reads answer it; the stamp does not show it).
+struct Scan {
+    Platform::Database::Stamp stamp;
+    bool valid = false;
+    QList<StoredRecord> regulars, copies, all;
+};
+
+Scan scanStore()
 {
+    static QMutex m;
+    static Scan last;
+    QMutexLocker dbLock(&Platform::Database::Lock());
+    const bool pending = LocalSettings::HasPendingWrites() || Platform::Database::InWrite();
+    const Platform::Database::Stamp stamp = Platform::Database::ChangeStamp();   // before the read
+    {
+        QMutexLocker lock(&m);
+        if (!pending && last.valid && last.stamp == stamp) return last;
+    }
     const QString rk = C::RegularAlarmStorageKeyPrefix;
     const QString sz = C::SnoozedAlarmStorageKeyPrefix;
-    QList<StoredRecord> regulars, copies;
-    for (const LocalSettings::StoredEntry& e : LocalSettings::Current().EntriesWithKeyContaining({rk, sz})) {
-        const bool isRk = regular && e.Key.contains(rk);
-        const bool isSz = snoozed && e.Key.contains(sz);
-        if (!isRk && !isSz) continue;
-        const std::optional<Record> r = readCached(e.Key, e.Type, e.Text);
+    Scan scan;
+    scan.stamp = stamp;
+    scan.valid = !pending;
+    const QList<LocalSettings::StoredEntry> entries = LocalSettings::Current().EntriesWithKeyContaining({rk, sz});
+    cache().Retain(entries);
+    for (const LocalSettings::StoredEntry& e : entries) {
+        const std::optional<Record> r = cache().Read(e.Key, e.Type, e.Text);
         if (!r) continue;
-        if (isRk) regulars.append(StoredRecord{e.Key, AlarmType::Regular, *r, e.Text});
-        if (isSz) copies.append(StoredRecord{e.Key, AlarmType::Snoozed, *r, e.Text});
+        if (e.Key.contains(rk)) scan.regulars.append(StoredRecord{e.Key, AlarmType::Regular, *r, e.Text});
+        if (e.Key.contains(sz)) scan.copies.append(StoredRecord{e.Key, AlarmType::Snoozed, *r, e.Text});
     }
-    regulars.append(copies);
-    return regulars;
+    scan.all = scan.regulars + scan.copies;
+    QMutexLocker lock(&m);
+    last = scan;
+    return scan;
+}
+
+} // namespace
+
+QList<StoredRecord> ReadStoredRecords(bool regular, bool snoozed)
+{
+    const Scan scan = scanStore();
+    if (!snoozed) return regular ? scan.regulars : QList<StoredRecord>();
+    return regular ? scan.all : scan.copies;
 }
 
 std::optional<Record> ReadStoredRecord(const QString& key)
 {
-    const auto v = LocalSettings::Current().Lookup(key);
-    if (!v) return std::nullopt;
-    std::optional<Record> r = ReadRecord(*v);
-    if (!r) logDamaged(key);
-    return r;
+    const auto e = LocalSettings::Current().LookupStored(key);
+    if (!e) return std::nullopt;
+    return cache().Read(e->Key, e->Type, e->Text);
 }
 
 void StoreRecord(const QString& key, const Record& record, bool isNewRecord)
@@ -186,7 +235,12 @@ void StoreRecord(const QString& key, const Record& record, bool isNewRecord)
     s.Transaction([&] {
         CompositeValue base;
         if (!isNewRecord) {
-            if (const auto v = s.Lookup(key); v && v->GetType() == PropertyValue::Type::Composite) base = v->GetComposite();
+            try {
+                if (const auto v = s.Lookup(key); v && v->GetType() == PropertyValue::Type::Composite) base = v->GetComposite();
+            } catch (const Platform::FormatError& e) {
+                // A damaged record is replaced whole by the one written now.
+                qCWarning(Platform::Log::Alarm(), "Alarm record %s is rewritten whole: %s", qPrintable(key), e.what());
+            }
         }
         s.Insert(key, PropertyValue::FromComposite(WriteRecord(record, base)));
     });

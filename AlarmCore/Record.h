@@ -59,10 +59,13 @@ struct StoredRecord {
 };
 
 // Every readable record under keys containing "RK" (regular) and/or "SZ" (snoozed), in store
-// order, regular ones first. A record that cannot be read is skipped and logged once per
-// process with its key.
+// order, regular ones first. A record that cannot be read in any way (a damaged stored value
+// included) is skipped and logged once with its key, when its stored form is first seen.
+// Records are parsed once and reused while their stored text is unchanged; the whole scan is
+// reused while the database is unchanged (Platform::Database::ChangeStamp), in both processes:
+// the same list is answered then (one shared copy), so a caller may reuse what it made of it.
 QList<StoredRecord> ReadStoredRecords(bool regular, bool snoozed);
-// The record under `key`; none when absent or unreadable (logged once).
+// The record under `key`; none when absent or unreadable (logged once, as above).
 std::optional<Record> ReadStoredRecord(const QString& key);
 
 // Writes the record under its key in one transaction. Throws on failure.

@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -105,23 +106,46 @@ QHash<QString, CachedAlarm>& cache()
 
 // Every readable alarm under keys containing "RK" (regular) and/or "SZ" (snoozed), store order;
 // regular alarms first, then snoozed copies. Records that do not read are left out.
+// The alarms made of the last list of each kind of scan: the store answers the same list while
+// it is unchanged. The list is held, so its storage cannot be reused by another one meanwhile.
+struct ScanMemo {
+    QList<AlarmCore::StoredRecord> records;
+    bool use12 = false;
+    QList<Alarm> alarms;
+};
+
 QList<Alarm> scan(bool regular, bool snoozed, bool onlyOn = false)
 {
     const QList<AlarmCore::StoredRecord> records = AlarmCore::ReadStoredRecords(regular, snoozed);
     const bool twelve = use12Hour();
-    QList<Alarm> result;
     QMutexLocker lock(&cacheMutex());
+    static ScanMemo memos[8];
+    ScanMemo& memo = memos[(regular ? 1 : 0) | (snoozed ? 2 : 0) | (onlyOn ? 4 : 0)];
+    if (!records.isEmpty() && memo.records.constData() == records.constData() && memo.records.size() == records.size()
+        && memo.use12 == twelve)
+        return memo.alarms;
+    QList<Alarm> result;
+    result.reserve(records.size());
     QHash<QString, CachedAlarm>& c = cache();
-    if (c.size() > 4 * records.size() + 64) c.clear();
+    // A scan of both kinds sees every record: the alarms of records no longer stored go.
+    if (regular && snoozed && c.size() > records.size()) {
+        QSet<QString> keys;
+        keys.reserve(records.size());
+        for (const AlarmCore::StoredRecord& r : records) keys.insert(r.Key);
+        c.removeIf([&](QHash<QString, CachedAlarm>::iterator it) { return !keys.contains(it.key()); });
+    }
     for (const AlarmCore::StoredRecord& r : records) {
         if (r.Type == AlarmType::Regular && onlyOn && !r.Alarm.IsOn) continue;
         auto it = c.find(r.Key);
-        if (it == c.end() || it->text != r.Text || it->use12 != twelve) it = c.insert(r.Key, CachedAlarm{r.Text, twelve, toAlarm(r.Alarm)});
+        // The record's text is shared with the cached one while it is unchanged: equal data, no compare.
+        const bool same = it != c.end() && it->use12 == twelve && (it->text.constData() == r.Text.constData() || it->text == r.Text);
+        if (!same) it = c.insert(r.Key, CachedAlarm{r.Text, twelve, toAlarm(r.Alarm)});
         Alarm a = it->alarm;
         a.Type = r.Type;
         a.IsSnoozedAlarm = r.Type == AlarmType::Snoozed;
         result.append(a);
     }
+    memo = ScanMemo{records, twelve, result};
     return result;
 }
 
@@ -231,7 +255,13 @@ void AlarmClockOps::SnoozeAlarm(Alarm& alarm)
 void AlarmClockOps::ChangeAlarmState(const Alarm& alarm)
 {
     const QString key = GetAlarmStorageKey(alarm.AlarmId, AlarmType::Regular);
-    const auto v = settings().Lookup(key);
+    std::optional<PropertyValue> v;
+    try {
+        v = settings().Lookup(key);
+    } catch (const Platform::FormatError& e) {
+        qCWarning(Platform::Log::Alarm(), "Alarm record %s cannot be read: %s", qPrintable(key), e.what());
+        return;
+    }
     if (!v || v->GetType() != PropertyValue::Type::Composite) return;
     CompositeValue c = v->GetComposite();
     c.Insert(C::AlarmIsOnKey, PropertyValue::FromBoolean(alarm.IsOn));

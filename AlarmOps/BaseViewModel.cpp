@@ -8,11 +8,10 @@ namespace AlarmOps {
 std::shared_ptr<Models::Preferences> BaseViewModel::Prefs() const
 {
     try {
-        return std::make_shared<Models::Preferences>(PreferenceOps::GetPreferences());
+        return std::make_shared<Models::Preferences>(PreferenceOps::GetPreferencesOrDefaults());
     } catch (const std::exception& e) {
-        qCWarning(Platform::Log::Store(), "Reading the preferences failed (%s); the defaults are stored", e.what());
-        PreferenceOps::SavePreferences(PreferenceOps::CreateDefaultPreferences());
-        return std::make_shared<Models::Preferences>(PreferenceOps::GetPreferences());
+        qCWarning(Platform::Log::Store(), "Reading the preferences failed (%s); the defaults are used", e.what());
+        return std::make_shared<Models::Preferences>(PreferenceOps::CreateDefaultPreferences());
     }
 }
 

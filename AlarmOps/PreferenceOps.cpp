@@ -4,6 +4,7 @@
 #include "AlarmOps/Models/C.h"
 #include "Platform/Errors.h"
 #include "Platform/LocalSettings.h"
+#include "Platform/Log.h"
 
 #include <QLocale>
 
@@ -22,14 +23,14 @@ PropertyValue text(const QString& v) { return PropertyValue::FromString(v); }
 
 bool readFlag(const PropertyValue& v) { return v.ToString() == QLatin1String("1"); }
 
-// The value's text form parsed as a number. The text form is invariant, so it is parsed invariantly.
+// The value's text form parsed as a number. The text form is invariant, so it is parsed invariantly,
+// with the words it uses for the non-finite numbers.
 double readDoubleFromText(const PropertyValue& v)
 {
     const QString t = v.ToString();
-    bool ok = false;
-    const double d = QLocale::c().toDouble(t.trimmed(), &ok);
-    if (!ok) throw Platform::FormatError(QStringLiteral("Input string '%1' was not in a correct format.").arg(t));
-    return d;
+    const auto d = PropertyValue::ParseDoubleText(t);
+    if (!d) throw Platform::FormatError(QStringLiteral("Input string '%1' was not in a correct format.").arg(t));
+    return *d;
 }
 
 quint32 readUInt32FromText(const PropertyValue& v)
@@ -233,6 +234,33 @@ Preferences PreferenceOps::GetPreferences()
     const auto stored = Platform::LocalSettings::Current().Lookup(Models::C::LocalPreferencesStorageKey);
     if (!stored || stored->GetType() != PropertyValue::Type::Composite) return CreateDefaultPreferences();
     return MapCompositeValueToPreferences(stored->GetComposite());
+}
+
+Preferences PreferenceOps::GetPreferencesOrDefaults()
+{
+    Platform::LocalSettings& settings = Platform::LocalSettings::Current();
+    const QString& key = Models::C::LocalPreferencesStorageKey;
+    std::optional<Platform::LocalSettings::StoredEntry> stored;
+    try {
+        stored = settings.LookupStored(key);
+        return GetPreferences();
+    } catch (const Platform::BusyError&) {
+        throw;
+    } catch (const Platform::PlatformError& e) {
+        qCWarning(Platform::Log::Store(), "The stored preferences cannot be read (%s); the defaults are used", e.what());
+    }
+    // The damaged record stays where it is until the next save; a copy beside it outlives that save.
+    if (stored) {
+        const QString copyKey = key + DamagedCopySuffix;
+        try {
+            const auto copy = settings.LookupStored(copyKey);
+            if (!copy || copy->Type != PropertyValue::Type::String || copy->Text != stored->Text)
+                settings.Insert(copyKey, PropertyValue::FromString(stored->Text));
+        } catch (const Platform::PlatformError& e) {
+            qCWarning(Platform::Log::Store(), "Keeping the damaged preferences under %s failed: %s", qPrintable(copyKey), e.what());
+        }
+    }
+    return CreateDefaultPreferences();
 }
 
 void PreferenceOps::ResetPreferences()

@@ -24,6 +24,7 @@ namespace {
 
 struct Conn {
     sqlite3* handle = nullptr;
+    quint64 serial = 0;   // which opening of a connection this is
     QString path;
     int depth = 0;   // open Write() calls: only the outermost one begins and commits
     std::vector<std::function<void()>> afterCommit;
@@ -34,6 +35,9 @@ Conn& conn()
     static Conn c;
     return c;
 }
+
+quint64 s_opened = 0;    // connections opened by this process
+quint64 s_commits = 0;   // transactions this process committed
 
 thread_local int t_busyWaitMs = -1;
 thread_local std::chrono::steady_clock::time_point t_busySince;
@@ -215,6 +219,7 @@ sqlite3* open()
     }
     c.handle = h;
     c.path = path;
+    c.serial = ++s_opened;
     return h;
 }
 
@@ -273,6 +278,7 @@ void Database::Write(const std::function<void(sqlite3*)>& fn)
     try {
         fn(h);
         exec(h, "COMMIT");
+        ++s_commits;
         c.depth = 0;
     } catch (...) {
         c.depth = 0;
@@ -287,6 +293,18 @@ void Database::Read(const std::function<void(sqlite3*)>& fn)
 {
     QMutexLocker lock(&Lock());
     fn(open());
+}
+
+Database::Stamp Database::ChangeStamp()
+{
+    QMutexLocker lock(&Lock());
+    sqlite3* h = open();
+    Stamp s;
+    s.Connection = conn().serial;
+    s.OwnCommits = s_commits;
+    SqlStatement st(h, "PRAGMA data_version");
+    if (st.Next()) s.OtherCommits = st.Int64(0);
+    return s;
 }
 
 void Database::CloseForTesting()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 struct sqlite3;
@@ -36,6 +37,16 @@ public:
     static QRecursiveMutex& Lock();
     static bool InWrite();
     static void AfterCommit(std::function<void()> fn);
+    // Changes whenever what the database holds may have changed: a commit of this process, a commit
+    // of another connection (PRAGMA data_version), another database opened. Taken before a read,
+    // an equal stamp later means the read would answer the same.
+    struct Stamp {
+        quint64 Connection = 0;
+        quint64 OwnCommits = 0;
+        qint64 OtherCommits = -1;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp ChangeStamp();
     // Whether the calling thread waits briefly for a busy lock.
     static bool IsShortWaitThread();
     // Sets the busy wait of the calling thread (milliseconds; negative: by thread as above).

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <sqlite3.h>
 #include <thread>
@@ -186,6 +187,13 @@ QHash<QString, Queued> allQueued()
     return queue().values;
 }
 
+// The type column as stored; a number beyond int stays unknown instead of wrapping into range.
+PropertyValue::Type storedType(qint64 t)
+{
+    return PropertyValue::Type(t >= std::numeric_limits<int>::min() && t <= std::numeric_limits<int>::max() ? int(t)
+                                                                                                            : std::numeric_limits<int>::min());
+}
+
 // Ascending code-point order (UTF-8 byte order), as SQLite's binary collation sorts.
 bool codePointLess(const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); }
 
@@ -226,19 +234,26 @@ LocalSettings& LocalSettings::Current()
     return s;
 }
 
-std::optional<PropertyValue> LocalSettings::Lookup(const QString& key) const
+std::optional<LocalSettings::StoredEntry> LocalSettings::LookupStored(const QString& key) const
 {
     if (const auto q = queued(key)) {
         if (q->remove) return std::nullopt;
-        return PropertyValue::Deserialize(q->type, q->text);
+        return StoredEntry{key, q->type, q->text};
     }
-    std::optional<PropertyValue> out;
+    std::optional<StoredEntry> out;
     Database::Read([&](sqlite3* h) {
         SqlStatement st(h, "SELECT type, value FROM settings WHERE key = ?1");
         st.Bind(1, key);
-        if (st.Next()) out = PropertyValue::Deserialize(PropertyValue::Type(st.Int64(0)), st.Text(1));
+        if (st.Next()) out = StoredEntry{key, storedType(st.Int64(0)), st.Text(1)};
     });
     return out;
+}
+
+std::optional<PropertyValue> LocalSettings::Lookup(const QString& key) const
+{
+    const auto e = LookupStored(key);
+    if (!e) return std::nullopt;
+    return e->Value();
 }
 
 bool LocalSettings::HasKey(const QString& key) const
@@ -314,7 +329,7 @@ QList<LocalSettings::StoredEntry> LocalSettings::EntriesWithKeyContaining(const 
     Database::Read([&](sqlite3* h) {
         SqlStatement st(h, sql.constData());
         for (int i = 0; i < substrings.size(); ++i) st.Bind(i + 1, substrings[i]);
-        while (st.Next()) out.append(StoredEntry{st.Text(0), PropertyValue::Type(st.Int64(1)), st.Text(2)});
+        while (st.Next()) out.append(StoredEntry{st.Text(0), storedType(st.Int64(1)), st.Text(2)});
     });
     const QHash<QString, Queued> pending = allQueued();
     if (pending.isEmpty()) return out;

@@ -22,6 +22,7 @@ class LocalSettings {
 public:
     static LocalSettings& Current();
 
+    // Throws FormatError when the stored value is damaged (see PropertyValue::Deserialize).
     std::optional<PropertyValue> Lookup(const QString& key) const;
     bool HasKey(const QString& key) const;
     // Throws NotFoundError when absent.
@@ -39,6 +40,8 @@ public:
         PropertyValue Value() const { return PropertyValue::Deserialize(Type, Text); }
     };
     QList<StoredEntry> EntriesWithKeyContaining(const QStringList& substrings) const;
+    // The entry under key in storage form (not decoded, so a damaged value reads too).
+    std::optional<StoredEntry> LookupStored(const QString& key) const;
     int Size() const;
     void Clear();
 

@@ -5,15 +5,27 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace Platform {
 
 namespace {
+constexpr const char* kTypeNames[] = {"Empty", "Boolean", "Int32", "UInt32", "Int64", "Double", "String", "DateTime", "Composite"};
+constexpr int kTypeCount = int(std::size(kTypeNames));
+
+bool isKnownType(qint64 t) { return t >= 0 && t < kTypeCount; }
+
 QString typeName(PropertyValue::Type t)
 {
-    static const char* names[] = {"Empty", "Boolean", "Int32", "UInt32", "Int64", "Double", "String", "DateTime", "Composite"};
-    return QString::fromLatin1(names[int(t)]);
+    if (!isKnownType(int(t))) return QStringLiteral("unknown type %1").arg(int(t));
+    return QString::fromLatin1(kTypeNames[int(t)]);
+}
+
+[[noreturn]] void damaged(const QString& what)
+{
+    throw FormatError(QStringLiteral("Damaged stored value: %1").arg(what));
 }
 
 [[noreturn]] void badCast(PropertyValue::Type from, const char* to)
@@ -25,7 +37,21 @@ QString doubleText(double v)
 {
     if (std::isnan(v)) return QStringLiteral("NaN");
     if (std::isinf(v)) return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (v == 0 && std::signbit(v)) return QStringLiteral("-0");   // QString::number drops the sign
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+// One entry of a stored composite: [key text, known type other than Empty, value text].
+std::pair<QString, PropertyValue> compositeEntry(const QJsonValue& item)
+{
+    if (!item.isArray()) damaged(QStringLiteral("a composite entry is not a list"));
+    const QJsonArray a = item.toArray();
+    if (a.size() != 3) damaged(QStringLiteral("a composite entry has %1 members").arg(a.size()));
+    if (!a.at(0).isString() || !a.at(2).isString()) damaged(QStringLiteral("a composite entry holds no texts"));
+    const double t = a.at(1).toDouble(-1);
+    if (!a.at(1).isDouble() || t != std::floor(t) || t < 1 || t >= kTypeCount)
+        damaged(QStringLiteral("a composite entry's type is not known"));
+    return {a.at(0).toString(), PropertyValue::Deserialize(PropertyValue::Type(int(t)), a.at(2).toString())};
 }
 
 bool isIntegral(PropertyValue::Type t)
@@ -164,23 +190,34 @@ QString PropertyValue::Serialize() const
     }
 }
 
+std::optional<double> PropertyValue::ParseDoubleText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t == QLatin1String("NaN")) return std::numeric_limits<double>::quiet_NaN();
+    if (t == QLatin1String("Infinity")) return std::numeric_limits<double>::infinity();
+    if (t == QLatin1String("-Infinity")) return -std::numeric_limits<double>::infinity();
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
 PropertyValue PropertyValue::Deserialize(Type type, const QString& text)
 {
+    if (!isKnownType(int(type))) damaged(typeName(type));
     bool ok = true;
     switch (type) {
     case Type::Empty: return {};
-    case Type::Boolean: return FromBoolean(text == QLatin1String("1"));
+    case Type::Boolean:
+        if (text == QLatin1String("1")) return FromBoolean(true);
+        if (text == QLatin1String("0")) return FromBoolean(false);
+        break;
     case Type::Int32: { const int v = text.toInt(&ok); if (ok) return FromInt32(v); break; }
     case Type::UInt32: { const uint v = text.toUInt(&ok); if (ok) return FromUInt32(v); break; }
     case Type::Int64: { const qint64 v = text.toLongLong(&ok); if (ok) return FromInt64(v); break; }
-    case Type::Double: {
-        if (text == QLatin1String("NaN")) return FromDouble(std::numeric_limits<double>::quiet_NaN());
-        if (text == QLatin1String("Infinity")) return FromDouble(std::numeric_limits<double>::infinity());
-        if (text == QLatin1String("-Infinity")) return FromDouble(-std::numeric_limits<double>::infinity());
-        const double v = QLocale::c().toDouble(text, &ok);
-        if (ok) return FromDouble(v);
+    case Type::Double:
+        if (const auto v = ParseDoubleText(text)) return FromDouble(*v);
         break;
-    }
     case Type::String: return FromString(text.isNull() ? QStringLiteral("") : text);
     case Type::DateTime: {
         const QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -190,19 +227,17 @@ PropertyValue PropertyValue::Deserialize(Type type, const QString& text)
     case Type::Composite: {
         QJsonParseError err{};
         const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &err);
-        if (err.error != QJsonParseError::NoError || !doc.isArray()) break;
+        if (err.error != QJsonParseError::NoError) damaged(QStringLiteral("a composite that does not parse"));
+        if (!doc.isArray()) damaged(QStringLiteral("a composite that is not a list"));
         CompositeValue c;
         for (const auto& item : doc.array()) {
-            const QJsonArray a = item.toArray();
-            if (a.size() != 3) throw FormatError(QStringLiteral("Damaged composite value"));
-            const int t = a.at(1).toInt(-1);
-            if (t < 0 || t > int(Type::Composite)) throw FormatError(QStringLiteral("Damaged composite value"));
-            c.Insert(a.at(0).toString(), Deserialize(Type(t), a.at(2).toString()));
+            auto [key, value] = compositeEntry(item);
+            c.Insert(key, value);
         }
         return FromComposite(c);
     }
     }
-    throw FormatError(QStringLiteral("Damaged stored value of type %1").arg(typeName(type)));
+    damaged(QStringLiteral("'%1' is not of type %2").arg(text.left(40), typeName(type)));
 }
 
 void CompositeValue::Insert(const QString& key, const PropertyValue& value)

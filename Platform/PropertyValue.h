@@ -47,9 +47,15 @@ public:
     bool operator==(const PropertyValue& other) const;
     bool operator!=(const PropertyValue& other) const { return !(*this == other); }
 
-    // Storage form used by LocalSettings.
+    // Storage form used by LocalSettings. Every value Serialize writes deserializes to an equal
+    // value. Deserialize throws FormatError for any other input: a type outside the known range,
+    // a text that is not of its type, a composite that is not a list of [key, type, text].
     QString Serialize() const;
     static PropertyValue Deserialize(Type type, const QString& text);
+
+    // A number in the text form ToString writes ("NaN", "Infinity", "-Infinity" included),
+    // invariant rules; none for any other text.
+    static std::optional<double> ParseDoubleText(const QString& text);
 
 private:
     Type m_type = Type::Empty;

@@ -231,16 +231,12 @@ bool App::eventFilter(QObject* watched, QEvent* event)
 
 void App::LoadPreferences()
 {
+    // A record that cannot be read gives the defaults; it is replaced only when preferences are saved.
     try {
-        G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(PreferenceOps::GetPreferences());
-    } catch (...) {
-        qCWarning(Platform::Log::Store(), "Reading the preferences failed; the defaults are used");
+        G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(PreferenceOps::GetPreferencesOrDefaults());
+    } catch (const std::exception& e) {
+        qCWarning(Platform::Log::Store(), "Reading the preferences failed (%s); the defaults are used", e.what());
         G::Prefs = std::make_shared<AlarmOps::Models::Preferences>(PreferenceOps::CreateDefaultPreferences());
-        try {
-            PreferenceOps::SavePreferences(*G::Prefs);
-        } catch (...) {
-            qCWarning(Platform::Log::Store(), "Saving the default preferences failed");
-        }
     }
 }
 

@@ -1,5 +1,6 @@
-// The minute check over a store of 500 alarms (target: under 5 ms per check), and the in-app
-// ring latency after the minute boundary (target: under 50 ms).
+// The minute check over stores of 500 and 5000 alarms (target: under 5 ms per check for 500, and a
+// cost that grows no faster than the number of alarms), and the in-app ring latency after the
+// minute boundary (target: under 50 ms).
 #include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/Models/Preferences.h"
@@ -91,25 +92,29 @@ double medianOf(QList<double> v)
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-} // namespace
 
-int main(int argc, char* argv[])
+struct Figures {
+    int alarms = 0;
+    double due = 0, stale = 0, next = 0, check = 0, checkMax = 0, cold = 0;
+    double added = -1, addedMax = -1, shown = -1, shownMax = -1, playing = -1, playingMax = -1;
+};
+
+Figures measure(int count)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    Platform::LightSensor::SetBackendFactoryForTesting([] { return nullptr; });
+    Figures f;
+    f.alarms = count;
     TestSupport::TempDataDir dir;
     G::Prefs = std::make_shared<AlarmOps::Models::Preferences>();
     const QDate day(2026, 5, 4);
     TestSupport::ScopedManualClock clock(QDateTime(day, QTime(7, 0, 0)));
-    fillStore(500, day);
+    fillStore(count, day);
 
     QElapsedTimer cold;
     cold.start();
     AlarmClockOps::GetAlarmsThisMinute();
     AlarmClockOps::DeleteStaleSnoozedAlarms();
     AlarmClockOps::GetNextAlarmForDisplay(true);
-    const double coldMs = cold.nsecsElapsed() / 1e6;
+    f.cold = cold.nsecsElapsed() / 1e6;
 
     QList<double> check, due, stale, next;
     for (int i = 0; i < 60; ++i) {
@@ -129,27 +134,51 @@ int main(int argc, char* argv[])
         next << (c - b) / 1e6;
         check << c / 1e6;
     }
-    std::printf("minute check with 500 alarms (median of 60 checks):\n");
-    std::printf("  GetAlarmsThisMinute      %.3f ms\n", medianOf(due));
-    std::printf("  DeleteStaleSnoozedAlarms %.3f ms\n", medianOf(stale));
-    std::printf("  GetNextAlarmForDisplay   %.3f ms\n", medianOf(next));
-    std::printf("  whole check              %.3f ms (max %.3f ms; target < 5 ms)\n", medianOf(check),
-                *std::max_element(check.begin(), check.end()));
-    std::printf("  first check after start  %.3f ms (records parsed once, then reused while unchanged)\n", coldMs);
+    f.due = medianOf(due);
+    f.stale = medianOf(stale);
+    f.next = medianOf(next);
+    f.check = medianOf(check);
+    f.checkMax = *std::max_element(check.begin(), check.end());
     clock->SetNow(QDateTime(day.addDays(1), QTime(8, 0, 0)));
 
     QList<double> added, shown, playing;
     ringLatency(added, shown, playing);
-    if (shown.isEmpty()) {
-        std::printf("ring latency: the ringing screen did not show\n");
-        return 1;
+    if (!shown.isEmpty()) {
+        f.added = medianOf(added);
+        f.addedMax = *std::max_element(added.begin(), added.end());
+        f.shown = medianOf(shown);
+        f.shownMax = *std::max_element(shown.begin(), shown.end());
+        f.playing = medianOf(playing);
+        f.playingMax = *std::max_element(playing.begin(), playing.end());
     }
-    std::printf("in-app ring latency after the minute boundary (median of %d, 500 alarms in the store):\n", int(shown.size()));
-    std::printf("  ringing screen on page   %.3f ms (max %.3f ms; target < 50 ms)\n", medianOf(added),
-                *std::max_element(added.begin(), added.end()));
-    std::printf("  whole tick returned      %.3f ms (max %.3f ms; includes the per-minute toast withdrawal)\n",
-                medianOf(shown), *std::max_element(shown.begin(), shown.end()));
-    std::printf("  sound playing            %.3f ms (max %.3f ms)\n", medianOf(playing),
-                *std::max_element(playing.begin(), playing.end()));
+    return f;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Platform::LightSensor::SetBackendFactoryForTesting([] { return nullptr; });
+    QList<Figures> all;
+    for (const int count : {500, 5000}) all << measure(count);
+
+    for (const Figures& f : all) {
+        std::printf("minute check with %d alarms (median of 60 checks):\n", f.alarms);
+        std::printf("  GetAlarmsThisMinute      %.3f ms\n", f.due);
+        std::printf("  DeleteStaleSnoozedAlarms %.3f ms\n", f.stale);
+        std::printf("  GetNextAlarmForDisplay   %.3f ms\n", f.next);
+        std::printf("  whole check              %.3f ms (max %.3f ms; target < 5 ms for 500 alarms)\n", f.check, f.checkMax);
+        std::printf("  first check after start  %.3f ms (records parsed once, then reused while unchanged)\n", f.cold);
+        if (f.shown < 0) {
+            std::printf("  ring latency: the ringing screen did not show\n");
+            return 1;
+        }
+        std::printf("  in-app ring after the minute boundary (median of 10):\n");
+        std::printf("    ringing screen on page %.3f ms (max %.3f ms; target < 50 ms)\n", f.added, f.addedMax);
+        std::printf("    whole tick returned    %.3f ms (max %.3f ms; includes the per-minute toast withdrawal)\n", f.shown, f.shownMax);
+        std::printf("    sound playing          %.3f ms (max %.3f ms)\n", f.playing, f.playingMax);
+    }
+    std::printf("growth: whole check x%.1f, ring x%.1f for x10 alarms\n", all[1].check / all[0].check, all[1].added / all[0].added);
     return 0;
 }

@@ -42,7 +42,7 @@ QString FakeNotificationServer::GetServerInformation(QString& vendor, QString& v
     vendor = "test";
     version = "1";
     spec = "1.2";
-    return "fake";
+    return ServerName;
 }
 
 } // namespace TestSupport

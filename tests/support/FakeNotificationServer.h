@@ -17,12 +17,14 @@ struct NotifyCall {
 
 // A stand-in for the desktop's notification server (export it with ExportScriptableSlots at
 // /org/freedesktop/Notifications). Records Notify and CloseNotification calls, answers a close
-// with NotificationClosed; the test invokes actions through it. With Markup it offers body markup.
+// with NotificationClosed; the test invokes actions through it. With Markup it offers body markup;
+// it names itself ServerName in GetServerInformation.
 class FakeNotificationServer : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
     bool Markup = false;
+    QString ServerName = QStringLiteral("fake");
     QList<NotifyCall> Calls;
     QList<uint> Closed;
 

@@ -242,6 +242,8 @@ private slots:
 #endif
     }
 
+    // The start reads an unreadable record as the defaults without replacing it; its stored text is
+    // kept beside it, so whatever is saved later loses nothing.
     void damagedPreferencesFallBackToDefaults()
     {
         DataRoot root;
@@ -250,19 +252,26 @@ private slots:
         damaged.Insert("ClockBrightness", PropertyValue::FromDouble(0.3));
         damaged.Remove("Theme");
         LocalSettings::Current().Insert("LocalPrefs", PropertyValue::FromComposite(damaged));
+        const QString damagedText = PropertyValue::FromComposite(damaged).Serialize();
         LocalSettings::CloseForTesting();
         QDir().mkpath(root.Path() + "/LocalState/Alarms");   // one folder already there, the other missing
 
         QProcess p;
         // The defaults have no home location: the start stops at its question.
         startApp(p, root.Path(), false);
-        // The defaults are stored at start, before anything else is saved.
-        QTRY_VERIFY_WITH_TIMEOUT(root.Lookup("LocalPrefs") && root.Lookup("LocalPrefs")->GetComposite().HasKey("Theme"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(root.Lookup("LocalPrefs.damaged").has_value(), 30000);
+        QCOMPARE(root.Lookup("LocalPrefs.damaged")->GetString(), damagedText);
+        QCOMPARE(root.Lookup("LocalPrefs")->GetComposite(), damaged);
         endApp(p, SIGTERM);
 
+        // Stopping may save the defaults in use; the damaged text is still kept.
         const auto prefs = root.Lookup("LocalPrefs");
         QVERIFY(prefs.has_value());
-        QCOMPARE(PreferenceOps::MapCompositeValueToPreferences(prefs->GetComposite()), PreferenceOps::CreateDefaultPreferences());
+        if (prefs->GetComposite().HasKey("Theme"))
+            QCOMPARE(PreferenceOps::MapCompositeValueToPreferences(prefs->GetComposite()), PreferenceOps::CreateDefaultPreferences());
+        else
+            QCOMPARE(prefs->GetComposite(), damaged);
+        QCOMPARE(root.Lookup("LocalPrefs.damaged")->GetString(), damagedText);
         QVERIFY(QDir(root.Path() + "/LocalState/Themes").exists());
     }
 };

@@ -168,7 +168,8 @@ private slots:
         QCOMPARE(QCoro::waitFor(App::ShowMessageAndWaitTillDismissed("T", "C")), true);
     }
 
-    // Load failures fall back to the defaults, stored at once; an empty store gives unsaved defaults.
+    // Load failures fall back to the defaults, not stored: the unreadable record stays (and a copy
+    // of it beside it) until the preferences are saved; an empty store gives unsaved defaults.
     void loadPreferences()
     {
         TestSupport::TempDataDir dir;
@@ -182,6 +183,10 @@ private slots:
         LocalSettings::Current().Insert("LocalPrefs", Platform::PropertyValue::FromComposite(damaged));
         App::LoadPreferences();
         QCOMPARE(*G::Prefs, AlarmOps::PreferenceOps::CreateDefaultPreferences());
+        QCOMPARE(LocalSettings::Current().At("LocalPrefs").GetComposite(), damaged);
+        QCOMPARE(LocalSettings::Current().At("LocalPrefs.damaged").GetString(),
+                 Platform::PropertyValue::FromComposite(damaged).Serialize());
+        AlarmOps::PreferenceOps::SavePreferences(*G::Prefs);
         QCOMPARE(AlarmOps::PreferenceOps::GetPreferences(), AlarmOps::PreferenceOps::CreateDefaultPreferences());
     }
 

@@ -97,7 +97,8 @@ private slots:
         QCOMPARE(LocalSettings::Current().Size(), 0);
     }
 
-    void viewModelPrefsStoreDefaultsWhenUnreadable()
+    // An unreadable record reads as the defaults; it stays stored (a copy beside it) until a save.
+    void viewModelPrefsDefaultsWhenUnreadable()
     {
         TestSupport::TempDataDir dir;
         Preferences p = PreferenceOps::CreateDefaultPreferences();
@@ -105,9 +106,14 @@ private slots:
         auto c = PreferenceOps::MapPreferencesToCompositeValue(p);
         c.Remove("Theme");
         LocalSettings::Current().Insert(C::LocalPreferencesStorageKey, PropertyValue::FromComposite(c));
+        const QString stored = LocalSettings::Current().LookupStored(C::LocalPreferencesStorageKey)->Text;
         ViewModel vm;
         QCOMPARE(*vm.Prefs(), PreferenceOps::CreateDefaultPreferences());
+        QCOMPARE(LocalSettings::Current().At(C::LocalPreferencesStorageKey).GetComposite(), c);
+        QCOMPARE(LocalSettings::Current().At("LocalPrefs.damaged").GetString(), stored);
+        vm.SetPrefs(PreferenceOps::CreateDefaultPreferences());
         QVERIFY(LocalSettings::Current().At(C::LocalPreferencesStorageKey).GetComposite().HasKey("Theme"));
+        QCOMPARE(LocalSettings::Current().At("LocalPrefs.damaged").GetString(), stored);
     }
 
     void viewModelPrefsWrite()
