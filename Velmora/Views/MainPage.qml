@@ -59,6 +59,8 @@ MainPageBase {
             id: layoutRootGrid
             objectName: "LayoutRootGrid"
             anchors.fill: parent
+            // Faded out, not hidden, in sleep mode: it takes no input while the sleep clock shows.
+            enabled: !sleepClockGrid.visible
 
             MainMenuBar {
                 id: menuBar
@@ -190,6 +192,8 @@ MainPageBase {
             anchors.fill: parent
             visible: false
             color: "black"
+            // Taps and hovers on the dark screen stop here.
+            MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
             Item { id: sleepClockContainer; objectName: "SleepClockContainer"; anchors.fill: parent }
             Button {
                 id: btnSleepSettings

@@ -577,3 +577,22 @@ def find_wide_button(shot, predicate, min_width, x0=0, y0=0, x1=None, y1=None):
     left = min(h[0] for h in rows)
     right = max(h[2] if len(h) > 2 else h[0] + min_width for h in rows)
     return (left + right) // 2, (min(h[1] for h in rows) + last) // 2
+
+
+def radio_rows(station_id, playlist_id, name, url):
+    """A custom station and a radio playlist holding it, as the station store keeps them."""
+    station = [["RDSTId", TYPE_INT, str(station_id)], ["RDSTName", TYPE_STRING, name], ["RDSTFormat", TYPE_STRING, "PLS"],
+               ["RDSTType", TYPE_STRING, "Custom"], ["RDSTUrl", TYPE_STRING, url], ["RDSTGenre", TYPE_STRING, "Test"]]
+    playlist = [["RPLId", TYPE_STRING, str(playlist_id)], ["RPLName", TYPE_STRING, "Loopback"],
+                ["RPLStations", TYPE_STRING, "%d," % station_id]]
+    return [("RDSTSK%d" % station_id, TYPE_COMPOSITE, json.dumps(station, separators=(",", ":"))),
+            ("RPLSK%s" % playlist_id, TYPE_COMPOSITE, json.dumps(playlist, separators=(",", ":")))]
+
+
+def wav_tone(seconds=2.0, rate=22050, freq=440):
+    """A mono 16-bit WAV of a sine tone (the body a loopback station sends)."""
+    import math
+    n = int(seconds * rate)
+    frames = b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * freq * i / rate))) for i in range(n))
+    return (b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", len(frames)) + frames)
