@@ -596,3 +596,13 @@ def wav_tone(seconds=2.0, rate=22050, freq=440):
     frames = b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * freq * i / rate))) for i in range(n))
     return (b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVEfmt " +
             struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", len(frames)) + frames)
+
+
+def menu_bar_height(width):
+    """The menu bar's height: on narrow windows the next-alarm line is a row of its own."""
+    return 79 if width < 500 else 49
+
+
+def clock_menu_item(width, y_on_wide):
+    """Where an item of the clock menu lies (given where it lies on a wide window)."""
+    return width - min(340, width) // 2, y_on_wide - 49 + menu_bar_height(width)
