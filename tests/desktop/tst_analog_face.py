@@ -1,0 +1,79 @@
+"""The analog face shows no square behind its dial: the pixels just inside the corners of the
+dial's square (outside the round dial) agree with those just beside it, over a plain colour at
+half brightness and over a picture after sleep mode."""
+import statistics
+import time
+import unittest
+
+import velmora_desktop as vd
+
+
+def lum(p):
+    return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
+
+
+def dial_box(shot, top_limit):
+    """(left, top, right, bottom) of the round dial: its ring is the lightest thing around it."""
+    cx = shot.width // 2
+    base = lum(shot.pixel(cx, top_limit + 4))
+    light = lambda x, y: 0 <= x < shot.width and 0 <= y < shot.height and lum(shot.pixel(x, y)) > base + 60
+    near = lambda x, y: any(light(x + i, y + j) for i in (-2, -1, 0, 1, 2) for j in (-2, -1, 0, 1, 2))
+    top = next((y for y in range(top_limit + 8, shot.height // 2) if light(cx, y)), None)
+    if top is None:
+        return None
+    # The ring's radius: its left, right and lowest points are light, just outside them is not.
+    radii = [r for r in range(40, (shot.height - top) // 2)
+             if near(cx - r, top + r) and near(cx + r, top + r) and near(cx, top + 2 * r)
+             and not light(cx - r - 5, top + r)]
+    if not radii:
+        return None
+    r = max(radii)
+    return cx - r, top, cx + r, top + 2 * r
+
+
+def corner_differences(shot, box):
+    """For each corner of the dial's square: how far a patch just inside it (outside the dial)
+    is from patches just beside it, in luminance."""
+    left, top, right, bottom = box
+    out = []
+    for (x, y, dx, dy) in ((left, top, 1, 1), (right, top, -1, 1), (left, bottom, 1, -1), (right, bottom, -1, -1)):
+        inside = shot.mean(x + dx * 1 - 1, y + dy * 1 - 1, 3, 3)
+        for bx, by in ((x - dx * 14, y + dy * 1), (x + dx * 1, y - dy * 14)):
+            out.append(abs(lum(inside) - lum(shot.mean(bx - 1, by - 1, 3, 3))))
+    return out
+
+
+class AnalogFace(unittest.TestCase):
+    def check_no_square(self, s, label, limit):
+        shot = s.window_shot()
+        kept = s.keep(shot, label)
+        box = dial_box(shot, vd.menu_bar_height(s.width))
+        self.assertIsNotNone(box, "no dial found; see %s" % kept)
+        diffs = corner_differences(shot, box)
+        self.assertLessEqual(statistics.median(diffs), limit,
+                             "a square behind the dial %s: corner differences %s; see %s"
+                             % (box, [round(d) for d in diffs], kept))
+
+    def test_over_a_plain_colour_at_half_brightness(self):
+        prefs = vd.prefs_with(ClockStyle="Style2", Theme="Single Color Background", ClockBrightness="0.5", ClockSize="0.6")
+        with vd.DesktopSession("analog-plain", settings=prefs) as s:
+            time.sleep(3.0)
+            self.check_no_square(s, "plain", 6)
+
+    def test_over_a_picture_after_sleep_mode(self):
+        prefs = vd.prefs_with(ClockStyle="Style2", ClockSize="0.6", PlaySleepMusic="0", ImageChangeDelay="3600")
+        with vd.DesktopSession("analog-picture", settings=prefs) as s:
+            time.sleep(3.0)
+            s.click(s.width - 27, 23)                  # the clock menu
+            time.sleep(1.0)
+            s.click(*vd.clock_menu_item(s.width, 410))  # Sleep
+            time.sleep(4.0)
+            s.click(s.width - 30, 28)                  # the sleep settings
+            time.sleep(1.0)
+            s.click(*vd.clock_menu_item(s.width, 368 - 49 + 49))   # Exit sleep mode
+            time.sleep(5.0)
+            self.check_no_square(s, "picture", 20)
+
+
+if __name__ == "__main__":
+    vd.main()
