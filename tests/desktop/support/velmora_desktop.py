@@ -606,3 +606,17 @@ def menu_bar_height(width):
 def clock_menu_item(width, y_on_wide):
     """Where an item of the clock menu lies (given where it lies on a wide window)."""
     return width - min(340, width) // 2, y_on_wide - 49 + menu_bar_height(width)
+
+
+def changed_box(before, after, threshold=60, skip=None):
+    """Bounding box (left, top, right, bottom) of the pixels that differ between two shots of
+    one size, leaving out the rectangle skip (x0, y0, x1, y1); None when nothing changed."""
+    box = None
+    for y in range(0, before.height, 2):
+        for x in range(0, before.width, 2):
+            if skip and skip[0] <= x < skip[2] and skip[1] <= y < skip[3]:
+                continue
+            a, b = before.pixel(x, y), after.pixel(x, y)
+            if abs(a[0] - b[0]) + abs(a[1] - b[1]) + abs(a[2] - b[2]) > threshold:
+                box = (x, y, x, y) if box is None else (min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y))
+    return box
