@@ -46,10 +46,10 @@ def corner_differences(shot, box):
 class AnalogFace(unittest.TestCase):
     def check_no_square(self, s, label, limit):
         shot = s.window_shot()
-        kept = s.keep(shot, label)
         box = dial_box(shot, vd.menu_bar_height(s.width))
+        diffs = corner_differences(shot, box) if box else []
+        kept = s.keep(shot, label) if not box or statistics.median(diffs) > limit else ""
         self.assertIsNotNone(box, "no dial found; see %s" % kept)
-        diffs = corner_differences(shot, box)
         self.assertLessEqual(statistics.median(diffs), limit,
                              "a square behind the dial %s: corner differences %s; see %s"
                              % (box, [round(d) for d in diffs], kept))
@@ -70,9 +70,12 @@ class AnalogFace(unittest.TestCase):
             time.sleep(4.0)
             s.click(s.width - 30, 28)                  # the sleep settings
             time.sleep(1.0)
-            s.click(*vd.clock_menu_item(s.width, 368 - 49 + 49))   # Exit sleep mode
-            time.sleep(5.0)
-            self.check_no_square(s, "picture", 20)
+            s.click(*vd.clock_menu_item(s.width, 368))  # Exit sleep mode
+            time.sleep(3.0)
+            # The face after the fade-in, several times: a square may come a moment later.
+            for _ in range(5):
+                self.check_no_square(s, "picture", 20)
+                time.sleep(1.0)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ import QtQuick
 Item {
     id: mark
     readonly property bool shown: visible && Window.window !== null
-    property Item host: null
+    property var host: null   // the layer that counts this modal
     property bool counted: false
 
     function findLayer() {
