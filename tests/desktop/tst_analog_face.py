@@ -43,7 +43,22 @@ def corner_differences(shot, box):
     return out
 
 
+def picture_shown(shot):
+    # A picture behind the face: many colours in a strip left of the dial.
+    return shot.crop(20, 100, shot.width // 4, shot.height // 2).distinct_colours(40) >= 40
+
+
 class AnalogFace(unittest.TestCase):
+    def check_over_picture(self, s, label):
+        try:
+            vd.wait_until("a picture behind the face", lambda: picture_shown(s.window_shot()), timeout=30, step=0.5)
+        except vd.SessionError:
+            self.fail("no picture came up behind the face; see %s" % s.keep(s.window_shot(), label))
+        # The face over it, several times: the picture cross-fades and a square may come later.
+        for _ in range(6):
+            self.check_no_square(s, label, 20)
+            time.sleep(1.0)
+
     def check_no_square(self, s, label, limit):
         shot = s.window_shot()
         box = dial_box(shot, vd.menu_bar_height(s.width))
@@ -61,7 +76,7 @@ class AnalogFace(unittest.TestCase):
             self.check_no_square(s, "plain", 6)
 
     def test_over_a_picture_after_sleep_mode(self):
-        prefs = vd.prefs_with(ClockStyle="Style2", ClockSize="0.6", PlaySleepMusic="0", ImageChangeDelay="3600")
+        prefs = vd.prefs_with(ClockStyle="Style2", ClockSize="0.6", PlaySleepMusic="0")
         with vd.DesktopSession("analog-picture", settings=prefs) as s:
             time.sleep(3.0)
             s.click(s.width - 27, 23)                  # the clock menu
@@ -71,11 +86,22 @@ class AnalogFace(unittest.TestCase):
             s.click(s.width - 30, 28)                  # the sleep settings
             time.sleep(1.0)
             s.click(*vd.clock_menu_item(s.width, 368))  # Exit sleep mode
+            time.sleep(2.0)
+            self.check_over_picture(s, "after-sleep")
+
+    def test_over_a_picture_after_a_plain_colour(self):
+        prefs = vd.prefs_with(ClockStyle="Style2", Theme="Single Color Background", ClockSize="0.6")
+        with vd.DesktopSession("analog-theme-switch", settings=prefs) as s:
             time.sleep(3.0)
-            # The face after the fade-in, several times: a square may come a moment later.
-            for _ in range(5):
-                self.check_no_square(s, "picture", 20)
-                time.sleep(1.0)
+            s.click(s.width - 27, 23)                  # the clock menu
+            time.sleep(1.0)
+            s.click(s.width - 204, 178)                # the theme list
+            time.sleep(1.0)
+            s.click(s.width - 283, 266)                # Nature
+            time.sleep(0.5)
+            s.click(s.width - 46, 178)                 # Apply
+            time.sleep(1.0)
+            self.check_over_picture(s, "theme-switch")
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ def sleep_button(s):
 
 
 def play_button(s):
-    return 188, s.height - 32
+    return 188, s.geometry()[3] - 32   # the window's own height (a window manager may frame it)
 
 
 def sleep_shown(shot):
@@ -31,7 +31,8 @@ class SleepInput(unittest.TestCase):
         server = vd.StreamingServer(vd.wav_tone(), "audio/wav")
         self.addCleanup(server.close)
         s = vd.DesktopSession("sleep-input", settings=vd.prefs_with(
-            IsMusicMode=0, RadioPlaylistId=PLAYLIST, CurrentRadioStationId=STATION, PlaySleepMusic=0))
+            IsMusicMode=0, RadioPlaylistId=PLAYLIST, CurrentRadioStationId=STATION, PlaySleepMusic=0),
+            window_manager=True)   # sleep mode asks for full screen: a window manager grants it
         s.add_settings(*vd.radio_rows(STATION, PLAYLIST, "Loopback", server.url("/live")))
         with s:
             time.sleep(1.0)
