@@ -22,8 +22,7 @@ def editor_panel_left(width):
 
 class AlarmEditor(unittest.TestCase):
     def open_editor(self, s):
-        s.click(*alarms_tab(s.width))
-        time.sleep(1.0)
+        s.click_and_settle(*alarms_tab(s.width))
         s.click(*new_alarm_button(s.width))
         # The editor's dark panel comes up (over the dimmed view).
         left = editor_panel_left(s.width)

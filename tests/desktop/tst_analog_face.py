@@ -79,12 +79,10 @@ class AnalogFace(unittest.TestCase):
         prefs = vd.prefs_with(ClockStyle="Style2", ClockSize="0.6", PlaySleepMusic="0")
         with vd.DesktopSession("analog-picture", settings=prefs) as s:
             time.sleep(3.0)
-            s.click(s.width - 27, 23)                  # the clock menu
-            time.sleep(1.0)
-            s.click(*vd.clock_menu_item(s.width, 410))  # Sleep
-            time.sleep(4.0)
-            s.click(s.width - 30, 28)                  # the sleep settings
-            time.sleep(1.0)
+            s.click_and_settle(s.width - 27, 23)                  # the clock menu
+            s.click_and_settle(*vd.clock_menu_item(s.width, 410))  # Sleep
+            time.sleep(2.0)                                        # the sleep clock's fade-in
+            s.click_and_settle(s.width - 30, 28)                  # the sleep settings
             s.click(*vd.clock_menu_item(s.width, 368))  # Exit sleep mode
             time.sleep(2.0)
             self.check_over_picture(s, "after-sleep")
@@ -93,10 +91,8 @@ class AnalogFace(unittest.TestCase):
         prefs = vd.prefs_with(ClockStyle="Style2", Theme="Single Color Background", ClockSize="0.6")
         with vd.DesktopSession("analog-theme-switch", settings=prefs) as s:
             time.sleep(3.0)
-            s.click(s.width - 27, 23)                  # the clock menu
-            time.sleep(1.0)
-            s.click(s.width - 204, 178)                # the theme list
-            time.sleep(1.0)
+            s.click_and_settle(s.width - 27, 23)       # the clock menu
+            s.click_and_settle(s.width - 204, 178)     # the theme list
             s.click(s.width - 283, 266)                # Nature
             time.sleep(0.5)
             s.click(s.width - 46, 178)                 # Apply

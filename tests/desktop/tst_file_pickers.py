@@ -34,11 +34,9 @@ def choose_first_file(s):
 
 
 def open_music_picker(s):
-    s.click(148, 23)             # Alarms
-    time.sleep(1.0)
-    s.click(s.width - 81, 89)    # new alarm
-    time.sleep(1.5)
-    s.click(768, 143)            # Music file
+    s.click_and_settle(148, 23)             # Alarms
+    s.click_and_settle(s.width - 81, 89)    # new alarm
+    s.click(768, 143)                       # Music file
     time.sleep(0.7)
     s.click(894, 180)            # Choose file…
 
@@ -92,12 +90,9 @@ class FilePickers(unittest.TestCase):
         os.makedirs(pictures)
         vd.Shot(64, 48, bytes([200, 30, 30]) * 64 * 48).save_png(os.path.join(pictures, "red.png"))
         with s:
-            s.click(s.width - 27, 23)    # the clock menu
-            time.sleep(1.0)
-            s.click(s.width - 171, 494)  # Themes
-            time.sleep(1.5)
-            s.click(83, 168)             # + New theme
-            time.sleep(1.5)
+            s.click_and_settle(s.width - 27, 23)    # the clock menu
+            s.click_and_settle(s.width - 171, 494)  # Themes
+            s.click_and_settle(83, 168)             # + New theme
             s.type_text("Mine")
             self.click_highlighted(s, "the name dialog's Save")
             time.sleep(1.5)

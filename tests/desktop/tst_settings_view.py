@@ -30,10 +30,8 @@ class SettingsView(unittest.TestCase):
     def reset_button_above_bar(self, width, height):
         with vd.DesktopSession("settings-%dx%d" % (width, height), width=width, height=height) as s:
             time.sleep(1.0)
-            s.click(s.width - 27, 23)                       # the clock menu
-            time.sleep(1.0)
-            s.click(*vd.clock_menu_item(s.width, 536))       # Settings
-            time.sleep(1.5)
+            s.click_and_settle(s.width - 27, 23)                    # the clock menu
+            s.click_and_settle(*vd.clock_menu_item(s.width, 536))   # Settings
             s.move(s.width // 2, s.height // 2)
             s.xdotool("click", "--repeat", "60", "--delay", "20", "5")   # to the end
             time.sleep(1.5)

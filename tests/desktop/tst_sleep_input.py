@@ -36,8 +36,7 @@ class SleepInput(unittest.TestCase):
         s.add_settings(*vd.radio_rows(STATION, PLAYLIST, "Loopback", server.url("/live")))
         with s:
             time.sleep(1.0)
-            s.click(*menu_button(s))
-            time.sleep(1.0)
+            s.click_and_settle(*menu_button(s))
             s.click(*sleep_button(s))
             vd.wait_until("the sleep clock", lambda: sleep_shown(s.window_shot()), timeout=15)
             time.sleep(1.5)   # the sleep clock's own fade-in
@@ -47,9 +46,8 @@ class SleepInput(unittest.TestCase):
                              % s.keep(s.window_shot(), "sleep"))
             self.assertTrue(s.alive())
             # The same tap with the player shown starts it: the tap above hit the button's place.
-            s.click(s.width - 30, 28)   # the sleep settings
-            time.sleep(1.0)
-            s.click(s.width - 171, 368)   # exit sleep mode
+            s.click_and_settle(s.width - 30, 28)   # the sleep settings
+            s.click(s.width - 171, 368)            # exit sleep mode
             vd.wait_until("the main layout", lambda: not sleep_shown(s.window_shot()), timeout=15)
             time.sleep(2.0)
             s.click(*play_button(s))

@@ -16,8 +16,7 @@ class StationRow(unittest.TestCase):
         s.add_settings(*vd.radio_rows(STATION, PLAYLIST, "Loopback", server.url("/live")))
         with s:
             time.sleep(1.0)
-            s.click(24, s.height - 32)     # the command bar's playlists button
-            time.sleep(1.5)
+            s.click_and_settle(24, s.height - 32)     # the command bar's playlists button
             row = (s.width - 333, 302)     # the station's name in the radio list
             before = s.window_shot()
             s.click(*row)

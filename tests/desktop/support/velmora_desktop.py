@@ -468,6 +468,20 @@ class DesktopSession:
         time.sleep(0.05)
         self.xdotool("click", str(button))
 
+    def click_and_settle(self, x, y, min_area=15000, timeout=15, settle=0.6):
+        """Clicks, then waits until the screen has changed over at least min_area pixels (a view,
+        a menu or a dialog came up; slower on a busy machine) and its animation has run."""
+        before = self.window_shot()
+        self.click(x, y)
+        def changed():
+            box = changed_box(before, self.window_shot())
+            return box is not None and (box[2] - box[0]) * (box[3] - box[1]) >= min_area
+        try:
+            wait_until("the screen to change after the click at (%d, %d)" % (x, y), changed, timeout=timeout, step=0.2)
+        except SessionError:
+            pass   # the test's own checks say what is missing
+        time.sleep(settle)
+
     def type_text(self, text):
         self.xdotool("type", "--delay", "20", text)
 
