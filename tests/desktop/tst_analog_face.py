@@ -79,13 +79,15 @@ class AnalogFace(unittest.TestCase):
         prefs = vd.prefs_with(ClockStyle="Style2", ClockSize="0.6", PlaySleepMusic="0")
         with vd.DesktopSession("analog-picture", settings=prefs) as s:
             time.sleep(3.0)
-            s.click_and_settle(s.width - 27, 23)                  # the clock menu
-            s.click_and_settle(*vd.clock_menu_item(s.width, 410))  # Sleep
-            time.sleep(2.0)                                        # the sleep clock's fade-in
-            s.click_and_settle(s.width - 30, 28)                  # the sleep settings
-            s.click(*vd.clock_menu_item(s.width, 368))  # Exit sleep mode
-            time.sleep(2.0)
-            self.check_over_picture(s, "after-sleep")
+            # Twice: the square does not come after every return from sleep mode.
+            for round in (1, 2):
+                s.click_and_settle(s.width - 27, 23)                  # the clock menu
+                s.click_and_settle(*vd.clock_menu_item(s.width, 410))  # Sleep
+                time.sleep(2.0)                                        # the sleep clock's fade-in
+                s.click_and_settle(s.width - 30, 28)                  # the sleep settings
+                s.click(*vd.clock_menu_item(s.width, 368))            # Exit sleep mode
+                time.sleep(2.0)
+                self.check_over_picture(s, "after-sleep-%d" % round)
 
     def test_over_a_picture_after_a_plain_colour(self):
         prefs = vd.prefs_with(ClockStyle="Style2", Theme="Single Color Background", ClockSize="0.6")
