@@ -247,23 +247,33 @@ class DesktopSession:
             env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
         return env
 
-    def start_x(self):
+    def _spawn_reporting(self, argv, log, what, arg):
+        """Starts a server that writes one line (its display or address) to the descriptor
+        given by arg(fd); that line."""
+        import select
         r, w = os.pipe()
-        p = self._spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (self.width, self.height),
-                         "-nolisten", "tcp", "-noreset"], self.base_env(), log=os.path.join(self.root, "xvfb.log"),
-                        pass_fds=(w,))
-        os.close(w)
-        number = b""
+        try:
+            self._spawn(argv + [arg(w)], self.base_env(), log=os.path.join(self.root, log), pass_fds=(w,))
+        finally:
+            os.close(w)
+        line = b""
         deadline = time.monotonic() + 20
-        while not number.endswith(b"\n") and time.monotonic() < deadline and p.poll() is None:
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        if not number.strip():
-            raise SessionError("Xvfb did not start (see %s)" % os.path.join(self.root, "xvfb.log"))
-        self.display = ":" + number.decode().strip()
+        try:
+            while not line.endswith(b"\n") and select.select([r], [], [], max(0, deadline - time.monotonic()))[0]:
+                chunk = os.read(r, 256)
+                if not chunk:
+                    break
+                line += chunk
+        finally:
+            os.close(r)
+        if not line.strip():
+            raise SessionError("%s did not start (see %s)" % (what, os.path.join(self.root, log)))
+        return line.decode().strip()
+
+    def start_x(self):
+        number = self._spawn_reporting(["Xvfb", "-screen", "0", "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp",
+                                        "-noreset", "-displayfd"], "xvfb.log", "Xvfb", str)
+        self.display = ":" + number
 
     def start_bus(self):
         services = os.path.join(self.root, "services")
@@ -276,24 +286,9 @@ class DesktopSession:
                     ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
                     "<busconfig>\n  <include>/usr/share/dbus-1/session.conf</include>\n"
                     "  <servicedir>%s</servicedir>\n</busconfig>\n" % services)
-        r, w = os.pipe()
-        self._spawn(["dbus-daemon", "--config-file=" + conf, "--nofork", "--print-address=%d" % w],
-                    self.base_env(), log=os.path.join(self.root, "bus.log"), pass_fds=(w,))
-        os.close(w)
-        address = b""
-        deadline = time.monotonic() + 20
-        while not address.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(r, 256)
-            if not chunk:
-                break
-            address += chunk
-        os.close(r)
-        if not address.strip():
-            raise SessionError("the session bus did not start")
-        self.bus = address.decode().strip()
+        self.bus = self._spawn_reporting(["dbus-daemon", "--config-file=" + conf, "--nofork"], "bus.log",
+                                         "the session bus", lambda fd: "--print-address=%d" % fd)
         # The notification server, as a desktop has one (activated by its own service file).
-        dunstrc = os.path.join(self.home, ".config", "dunst")
-        os.makedirs(dunstrc, exist_ok=True)
         subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
                         "org.freedesktop.DBus.StartServiceByName", "string:org.freedesktop.Notifications", "uint32:0"],
                        env=self.base_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
@@ -307,6 +302,9 @@ class DesktopSession:
         return r.returncode == 0 and "not found" not in r.stdout and "no such atom" not in r.stdout
 
     def start(self):
+        # Daemons that the bus starts detach from it; they are re-parented to this process, so
+        # that stop() can end them.
+        ctypes.CDLL(None).prctl(36, 1)   # PR_SET_CHILD_SUBREAPER
         try:
             write_settings(os.path.join(self.data, "settings.sqlite"), self.settings_rows)
             self.start_x()
@@ -358,11 +356,25 @@ class DesktopSession:
             except subprocess.TimeoutExpired:
                 self.app.kill()
         # The agent and the notification server were started by the bus: end them by their ids.
-        for pid in self.bus_children():
+        started = self.bus_children()
+        for pid in started:
             try:
                 os.kill(pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
+        deadline = time.monotonic() + 5
+        for pid in started:
+            while True:
+                try:
+                    done, _ = os.waitpid(pid, os.WNOHANG)
+                except ChildProcessError:
+                    break
+                if done or time.monotonic() > deadline:
+                    if not done:
+                        os.kill(pid, signal.SIGKILL)
+                        os.waitpid(pid, 0)
+                    break
+                time.sleep(0.05)
         for p in reversed(self.procs):
             if p.poll() is None:
                 p.terminate()
@@ -373,17 +385,21 @@ class DesktopSession:
                     p.wait(5)
 
     def bus_children(self):
-        daemons = {p.pid for p in self.procs if p.args and os.path.basename(str(p.args[0])) == "dbus-daemon"}
+        """What the bus started (the agent, the notification server): they leave the bus daemon
+        and, this process being a subreaper, become children of this process."""
+        mine = {p.pid for p in self.procs}
         out = []
         for entry in os.listdir("/proc"):
-            if not entry.isdigit():
+            if not entry.isdigit() or int(entry) in mine:
                 continue
             try:
                 with open("/proc/%s/stat" % entry) as f:
                     ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+                with open("/proc/%s/environ" % entry, "rb") as f:
+                    ours = self.bus is not None and self.bus.encode() in f.read()
             except (OSError, IndexError, ValueError):
                 continue
-            if ppid in daemons:
+            if ppid == os.getpid() and ours:
                 out.append(int(entry))
         return out
 
