@@ -515,7 +515,11 @@ def main(*extra_tools):
     if missing:
         print("skipped: not installed: " + ", ".join(missing))
         raise SystemExit(SKIP)
-    unittest.main(module="__main__", verbosity=2)
+    program = unittest.main(module="__main__", verbosity=2, exit=False)
+    result = program.result
+    if result.testsRun and len(result.skipped) == result.testsRun:
+        raise SystemExit(SKIP)
+    raise SystemExit(0 if result.wasSuccessful() else 1)
 
 
 # ---- a radio server on the loopback --------------------------------------------------------
