@@ -1,6 +1,8 @@
 #include "Platform/FileOpenPicker.h"
+#include "Platform/Log.h"
 
 #include <QCoro/QCoroSignal>
+#include <QFile>
 #include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -113,20 +115,49 @@ struct DialogRequest {
     QString suggestedName;
 };
 
-// Shows a QML FileDialog in the owner's window; the chosen local paths (none when cancelled or
-// when no dialog can be shown).
-QCoro::Task<QStringList> runDialog(DialogRequest r)
+// Where Qt Quick keeps the dialog it draws itself when the desktop offers none of its own.
+constexpr auto kQuickFileDialog = "qrc:/qt-project.org/imports/QtQuick/Dialogs/quickimpl/qml/FileDialog.qml";
+
+// Why the drawn dialog cannot be built here (a QML module it imports is missing), or the empty
+// text. A FileDialog without its implementation crashes when opened, so it is never opened.
+QString quickDialogError(QQmlEngine* engine)
+{
+    const QUrl url(QString::fromLatin1(kQuickFileDialog));
+    if (!QFile::exists(QLatin1Char(':') + url.path())) return QString();
+    QQmlComponent impl(engine, url);
+    return impl.isError() ? impl.errorString().trimmed() : QString();
+}
+
+struct DialogResult {
+    QStringList paths;
+    bool shown = false;
+};
+
+// Shows a QML FileDialog in the owner's window; the chosen local paths (none when cancelled),
+// and whether a dialog could be shown at all (logged when not).
+QCoro::Task<DialogResult> runDialog(DialogRequest r)
 {
     QPointer<QObject> owner(r.owner);
     QQmlEngine* engine = owner ? qmlEngine(owner) : nullptr;
-    if (!engine) co_return QStringList();
+    if (!engine) {
+        qCWarning(Log::Shell(), "No file dialog: the picker has no view to show it in");
+        co_return DialogResult();
+    }
 
     QQmlComponent component(engine);
     component.setData("import QtQuick\nimport QtQuick.Dialogs\nFileDialog { fileMode: FileDialog." + r.fileMode + " }\n",
                       QUrl());
     QObject* dialog = component.create();
-    if (!dialog) co_return QStringList();
+    if (!dialog) {
+        qCWarning(Log::Shell(), "No file dialog: %s", qPrintable(component.errorString().trimmed()));
+        co_return DialogResult();
+    }
     QPointer<QObject> guard(dialog);
+    if (const QString error = quickDialogError(engine); !error.isEmpty()) {
+        qCWarning(Log::Shell(), "No file dialog: %s", qPrintable(error));
+        dialog->deleteLater();
+        co_return DialogResult();
+    }
     if (auto* item = qobject_cast<QQuickItem*>(owner.data()); item && item->window())
         dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(item->window()));
     dialog->setProperty("nameFilters", r.nameFilters);
@@ -141,13 +172,16 @@ QCoro::Task<QStringList> runDialog(DialogRequest r)
     // Named, not a temporary of the co_await expression (g++ 12 may destroy one twice).
     auto finished = qCoro(&waiter, &DialogWaiter::Finished);
     const auto accepted = co_await std::move(finished);
-    QStringList paths;
+    DialogResult result;
+    result.shown = true;
     if (guard && accepted) {
-        for (const QUrl& u : guard->property("selectedFiles").value<QList<QUrl>>()) paths << u.toLocalFile();
-        if (paths.isEmpty()) paths << guard->property("selectedFile").toUrl().toLocalFile();
+        for (const QUrl& u : guard->property("selectedFiles").value<QList<QUrl>>())
+            if (u.isLocalFile()) result.paths << u.toLocalFile();
+        const QUrl one = guard->property("selectedFile").toUrl();
+        if (result.paths.isEmpty() && one.isLocalFile()) result.paths << one.toLocalFile();
     }
     if (guard) guard->deleteLater();
-    co_return paths;
+    co_return result;
 }
 
 } // namespace
@@ -160,8 +194,9 @@ QCoro::Task<QString> FileOpenPicker::PickSingleFileAsync()
     } else {
         DialogRequest request{m_owner.data(), "OpenFile", NameFilters(), StartFolder(SuggestedStartLocation), {}};
         auto dialog = runDialog(std::move(request));
-        const QStringList chosen = co_await std::move(dialog);
-        path = chosen.value(0);
+        const DialogResult chosen = co_await std::move(dialog);
+        m_failed = !chosen.shown;
+        path = chosen.paths.value(0);
     }
     co_return Accepts(path) ? QFileInfo(path).absoluteFilePath() : QString();
 }
@@ -174,7 +209,9 @@ QCoro::Task<QStringList> FileOpenPicker::PickMultipleFilesAsync()
     else {
         DialogRequest request{m_owner.data(), "OpenFiles", NameFilters(), StartFolder(SuggestedStartLocation), {}};
         auto dialog = runDialog(std::move(request));
-        chosen = co_await std::move(dialog);
+        const DialogResult result = co_await std::move(dialog);
+        m_failed = !result.shown;
+        chosen = result.paths;
     }
     QStringList out;
     for (const QString& p : chosen)
@@ -212,8 +249,9 @@ QCoro::Task<QString> FileSavePicker::PickSaveFileAsync()
         DialogRequest request{m_owner.data(), "SaveFile", NameFilters(), FileOpenPicker::StartFolder(SuggestedStartLocation),
                               SuggestedFileName};
         auto dialog = runDialog(std::move(request));
-        const QStringList chosen = co_await std::move(dialog);
-        path = chosen.value(0);
+        const DialogResult chosen = co_await std::move(dialog);
+        m_failed = !chosen.shown;
+        path = chosen.paths.value(0);
     }
     if (path.isEmpty() || QFileInfo(path).isDir()) co_return QString();
     co_return QFileInfo(WithExtension(path)).absoluteFilePath();

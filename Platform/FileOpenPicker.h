@@ -29,6 +29,8 @@ public:
     QCoro::Task<QString> PickSingleFileAsync();
     // Absolute paths of the chosen files that pass the same test; empty when cancelled.
     QCoro::Task<QStringList> PickMultipleFilesAsync();
+    // Whether the last pick answered nothing because no dialog could be shown (logged).
+    bool DialogFailed() const { return m_failed; }
 
     // The folder a start location stands for (created by nothing: it may not exist).
     static QString StartFolder(PickerLocationId location);
@@ -47,6 +49,7 @@ public:
 
 private:
     QPointer<QObject> m_owner;
+    bool m_failed = false;
 };
 
 // Lets the user choose a file name to save to. The same QML dialog host and test double scheme.
@@ -61,8 +64,10 @@ public:
     // Named groups of file types: {"Playlist", {".plst"}}.
     QList<QPair<QString, QStringList>> FileTypeChoices;
 
-    // Absolute path chosen (it may not exist yet); the empty text when the user cancelled.
+    // Absolute path chosen (it may not exist yet); the empty text when the user cancelled or
+    // no dialog could be shown (then DialogFailed).
     QCoro::Task<QString> PickSaveFileAsync();
+    bool DialogFailed() const { return m_failed; }
 
     QStringList NameFilters() const;
     // The chosen path with the default extension added when it has none of the choices' types.
@@ -73,6 +78,7 @@ public:
 
 private:
     QPointer<QObject> m_owner;
+    bool m_failed = false;
 };
 
 // Installs a picker double for the lifetime of the object and counts the pickers it answered.

@@ -59,6 +59,8 @@ MainPageBase {
             id: layoutRootGrid
             objectName: "LayoutRootGrid"
             anchors.fill: parent
+            // Faded out, not hidden, in sleep mode: it takes no input while the sleep clock shows.
+            enabled: !sleepClockGrid.visible
 
             MainMenuBar {
                 id: menuBar
@@ -66,10 +68,16 @@ MainPageBase {
                 anchors { left: parent.left; right: parent.right; top: parent.top }
                 height: implicitHeight
             }
+            // The sub views end above the player's command bar while it is open, so that none of
+            // their content lies under it. While a sub view shows a modal (the alarm editor, a
+            // content dialog: each counts itself in modalCount) it lies above the player.
             Item {
                 id: subViewContainer
                 objectName: "SubViewContainer"
-                anchors { left: parent.left; right: parent.right; top: menuBar.bottom; bottom: parent.bottom }
+                property int modalCount: 0
+                z: modalCount > 0 ? 1 : 0
+                anchors { left: parent.left; right: parent.right; top: menuBar.bottom; bottom: parent.bottom
+                          bottomMargin: player.commandBar && player.commandBar.visible ? player.commandBar.height : 0 }
             }
             Button {
                 id: btnShowMediaPlayer
@@ -85,6 +93,11 @@ MainPageBase {
                 objectName: "Player"
                 anchors { left: parent.left; right: parent.right; top: menuBar.bottom; bottom: parent.bottom }
                 commandBarVisible: true
+                readonly property Item commandBar: {
+                    for (let i = 0; i < children.length; ++i)
+                        if (children[i].objectName === "MediaPlayerCommandBar") return children[i]
+                    return null
+                }
             }
         }
 
@@ -179,6 +192,8 @@ MainPageBase {
             anchors.fill: parent
             visible: false
             color: "black"
+            // Taps and hovers on the dark screen stop here.
+            MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
             Item { id: sleepClockContainer; objectName: "SleepClockContainer"; anchors.fill: parent }
             Button {
                 id: btnSleepSettings

@@ -22,6 +22,7 @@ Item {
 
     Rectangle { anchors.fill: parent; color: "#B0000000" }
     MouseArea { anchors.fill: parent }   // modal
+    ModalLayerMark {}
 
     Rectangle {
         id: card

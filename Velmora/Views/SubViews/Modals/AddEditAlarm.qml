@@ -125,6 +125,7 @@ AddEditAlarmBase {
 
     Rectangle { anchors.fill: parent; color: "#C0000000" }
     MouseArea { anchors.fill: parent }   // keeps clicks away from the view below
+    ModalLayerMark {}
 
     Rectangle {
         id: panel

@@ -10,6 +10,7 @@ CalendarEventsContentDialogBase {
 
     Rectangle { anchors.fill: parent; color: "#B0000000" }
     MouseArea { anchors.fill: parent }
+    ModalLayerMark {}
 
     Rectangle {
         anchors.centerIn: parent

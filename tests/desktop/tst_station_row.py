@@ -1,0 +1,49 @@
+"""A tap on a station row of the player's playlists panel opens the row's commands, and its
+"play" command starts the station (a loopback stream)."""
+import time
+import unittest
+
+import velmora_desktop as vd
+
+STATION, PLAYLIST = 5000001, 7001
+
+
+class StationRow(unittest.TestCase):
+    def test_tap_opens_the_commands_and_play_starts_the_station(self):
+        server = vd.StreamingServer(vd.wav_tone(), "audio/wav")
+        self.addCleanup(server.close)
+        s = vd.DesktopSession("station-row", settings=vd.prefs_with(IsMusicMode=0, RadioPlaylistId=PLAYLIST))
+        s.add_settings(*vd.radio_rows(STATION, PLAYLIST, "Loopback", server.url("/live")))
+        with s:
+            time.sleep(1.0)
+            s.click_and_settle(24, s.height - 32)     # the command bar's playlists button
+            row = (s.width - 333, 302)     # the station's name in the radio list
+            before = s.window_shot()
+            s.click(*row)
+            time.sleep(1.5)
+            after = s.window_shot()
+            self.assertEqual(server.requests, 0, "the tap itself started the station")
+            # The commands open over the panel: something changes beyond the row itself (whose
+            # box may tick and whose background may light up).
+            menu = vd.changed_box(before, after, skip=(s.width - 480, row[1] - 28, s.width, row[1] + 30))
+            self.assertIsNotNone(menu, "a tap on the station row opened no commands; see %s\n%s"
+                                 % (s.keep(after, "row-tapped"), s.log()))
+            s.key("Down")     # the first command: play
+            time.sleep(0.3)
+            s.key("Return")
+            try:
+                try:
+                    vd.wait_until("the station's stream requested", lambda: server.requests > 0, timeout=5)
+                except vd.SessionError:
+                    # Where the keys do not reach the commands: a click on the first of them.
+                    whole = vd.changed_box(before, after, skip=(s.width - 480, row[1] - 28, s.width - 400, row[1] + 30))
+                    top = min(whole[1], menu[1]) if whole and whole[0] >= menu[0] - 4 else menu[1]
+                    s.click((menu[0] + menu[2]) // 2, top + 20)
+                    vd.wait_until("the station's stream requested", lambda: server.requests > 0, timeout=20)
+            except vd.SessionError:
+                self.fail("play started nothing; commands at %s; see %s\n%s"
+                          % (menu, s.keep(after, "commands"), s.log()))
+
+
+if __name__ == "__main__":
+    vd.main()
