@@ -28,18 +28,10 @@ class StationRow(unittest.TestCase):
             menu = vd.changed_box(before, after, skip=(s.width - 480, row[1] - 28, s.width, row[1] + 30))
             self.assertIsNotNone(menu, "a tap on the station row opened no commands; see %s\n%s"
                                  % (s.keep(after, "row-tapped"), s.log()))
-            s.key("Down")     # the first command: play
-            time.sleep(0.3)
-            s.key("Return")
+            # The commands open at the tap, play first (the box found starts below the row band).
+            s.click(menu[0] + 40, row[1] + 18)
             try:
-                try:
-                    vd.wait_until("the station's stream requested", lambda: server.requests > 0, timeout=5)
-                except vd.SessionError:
-                    # Where the keys do not reach the commands: a click on the first of them.
-                    whole = vd.changed_box(before, after, skip=(s.width - 480, row[1] - 28, s.width - 400, row[1] + 30))
-                    top = min(whole[1], menu[1]) if whole and whole[0] >= menu[0] - 4 else menu[1]
-                    s.click((menu[0] + menu[2]) // 2, top + 20)
-                    vd.wait_until("the station's stream requested", lambda: server.requests > 0, timeout=20)
+                vd.wait_until("the station's stream requested", lambda: server.requests > 0, timeout=20)
             except vd.SessionError:
                 self.fail("play started nothing; commands at %s; see %s\n%s"
                           % (menu, s.keep(after, "commands"), s.log()))
