@@ -69,6 +69,28 @@ GraphicsChoice::Probe GraphicsChoice::Detect(const QString& platformName, const 
     return p;
 }
 
+QString GraphicsChoice::PlatformBeforeApplication(int argc, char** argv)
+{
+    for (int i = 1; argv && i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0) return QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return qEnvironmentVariable("QT_QPA_PLATFORM");
+}
+
+bool GraphicsChoice::RendersWithGl(const Probe& probe)
+{
+    switch (Choose(probe)) {
+    case Backend::OpenGL: return true;
+    case Backend::Software: return false;
+    case Backend::UserChoice: break;
+    }
+    const QString quick = probe.QuickBackend.trimmed().toLower();
+    if (quick == QLatin1String("software") || quick == QLatin1String("softwarecontext") || quick == QLatin1String("openvg")) return false;
+    const QString rhi = probe.RhiBackend.trimmed().toLower();
+    // Without a named RHI backend Qt Quick renders through OpenGL on Linux.
+    return rhi.isEmpty() || rhi == QLatin1String("opengl") || rhi == QLatin1String("gl") || rhi == QLatin1String("gles2");
+}
+
 const char* GraphicsChoice::Name(Backend b)
 {
     switch (b) {
@@ -83,9 +105,8 @@ GraphicsChoice::Backend GraphicsChoice::ApplyBeforeFirstWindow()
 {
     // A frame requested by a change renders in the same wake-up (Qt waits 5 ms by default).
     if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    // The software rasteriser draws glyphs above 64 px as outlines on every repaint; the clock's
-    // large digits come from the glyph cache instead.
-    if (qEnvironmentVariableIsEmpty("QT_MAX_CACHED_GLYPH_SIZE")) qputenv("QT_MAX_CACHED_GLYPH_SIZE", "512");
+    // QT_MAX_CACHED_GLYPH_SIZE stays at Qt's default: the FreeType engine caches glyphs up to its
+    // built-in 64 px only, and the raster engine drops a glyph it asks the cache for above that.
     const Probe probe = Detect(QGuiApplication::platformName());
     const Backend b = Choose(probe);
     if (b == Backend::Software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

@@ -1,5 +1,6 @@
 #include "Platform/WebLoginView.h"
 
+#include "Platform/GraphicsChoice.h"
 #include "Platform/Log.h"
 #include "VelmoraConfig.h"
 
@@ -82,7 +83,7 @@ QQmlEngine* engineOf(QQuickWindow* window)
 
 } // namespace
 
-void WebLoginView::InitializeBeforeApplication()
+void WebLoginView::InitializeBeforeApplication(int argc, char** argv)
 {
 #if VELMORA_WEB_LOGIN
     if (switchedOff()) return;
@@ -90,8 +91,15 @@ void WebLoginView::InitializeBeforeApplication()
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // What the web engine needs before the application object exists; the engine itself is
-    // loaded only when the popup is first shown (its QML module starts it).
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // loaded only when the popup is first shown (its QML module starts it). Sharing GL contexts
+    // makes the application object create a GL context at once, so it is asked for only when
+    // the windows render through GL; over the software renderer the web view composites in
+    // software and needs none.
+    const GraphicsChoice::Probe probe = GraphicsChoice::Detect(GraphicsChoice::PlatformBeforeApplication(argc, argv));
+    if (GraphicsChoice::RendersWithGl(probe)) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
 #endif
 }
 

@@ -21,7 +21,7 @@ int Main(int argc, char* argv[])
 {
     if (const auto rc = Platform::CommandLine::HandleInfoOptions(Platform::CommandLine::Program::App, argc, argv)) return *rc;
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_UNIVERSAL_THEME")) qputenv("QT_QUICK_CONTROLS_UNIVERSAL_THEME", "Dark");
-    Platform::WebLoginView::InitializeBeforeApplication();
+    Platform::WebLoginView::InitializeBeforeApplication(argc, argv);
     QGuiApplication app(argc, argv);
     Platform::GraphicsChoice::ApplyBeforeFirstWindow();
     QGuiApplication::setApplicationName(QStringLiteral("velmora"));

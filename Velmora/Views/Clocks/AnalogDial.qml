@@ -19,7 +19,6 @@ Item {
         height: dial.side
         look: dial.look
         color: dial.foreground
-        fillColor: dial.clock.faceFill
     }
 
     AnalogHandCanvas {

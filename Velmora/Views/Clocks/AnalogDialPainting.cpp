@@ -92,8 +92,6 @@ AnalogDialFace::AnalogDialFace(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     setFillColor(Qt::transparent);
-    // An opaque fill lets the renderer skip everything under the dial.
-    connect(this, &QQuickPaintedItem::fillColorChanged, this, [this] { setOpaquePainting(fillColor().alpha() == 255); });
 }
 
 void AnalogDialFace::SetLook(int look)
