@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QThreadPool>
 
 namespace Platform {
 
@@ -109,7 +110,13 @@ GraphicsChoice::Backend GraphicsChoice::ApplyBeforeFirstWindow()
     // built-in 64 px only, and the raster engine drops a glyph it asks the cache for above that.
     const Probe probe = Detect(QGuiApplication::platformName());
     const Backend b = Choose(probe);
-    if (b == Backend::Software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (b == Backend::Software) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // The raster engine splits every large translucent fill and image scaling over the
+        // global thread pool and waits for it: with a thread per core, each frame wakes them all.
+        // One pooled thread does the same work without the wake-up storm.
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+    }
     if (b == Backend::OpenGL) QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     qCDebug(choiceTrace, "renderer: %s (platform %s, %lld render node(s))", Name(b), qPrintable(probe.Platform),
             static_cast<long long>(probe.RenderNodes.size()));

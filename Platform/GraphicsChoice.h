@@ -40,8 +40,9 @@ public:
     static bool RendersWithGl(const Probe& probe);
 
     // Detects, chooses and applies the choice (QQuickWindow::setGraphicsApi); also lets a
-    // requested frame render at once instead of after Qt's 5 ms update delay. Call after the
-    // application object exists and before the first window is created.
+    // requested frame render at once instead of after Qt's 5 ms update delay, and on the
+    // software renderer keeps the global thread pool to one thread. Call after the application
+    // object exists and before the first window is created.
     static Backend ApplyBeforeFirstWindow();
 
     static const char* Name(Backend b);

@@ -10,11 +10,33 @@ MainPageBase {
     // Gives the keyboard back to the page (after a dialog closed).
     function focusRoot() { rootGrid.forceActiveFocus() }
 
-    // Cross-fade of the two stacked background images.
-    NumberAnimation { id: sbFadeInBgnd1; objectName: "SbFadeInBgnd1"; target: imgBgnd1; property: "opacity"; to: 1; duration: 1000; easing.type: Easing.InOutCubic }
-    NumberAnimation { id: sbFadeOutBgnd1; objectName: "SbFadeOutBgnd1"; target: imgBgnd1; property: "opacity"; to: 0; duration: 1000; easing.type: Easing.InOutCubic }
-    NumberAnimation { id: sbFadeInBgnd2; objectName: "SbFadeInBgnd2"; target: imgBgnd2; property: "opacity"; to: 1; duration: 1000; easing.type: Easing.InOutCubic }
-    NumberAnimation { id: sbFadeOutBgnd2; objectName: "SbFadeOutBgnd2"; target: imgBgnd2; property: "opacity"; to: 0; duration: 1000; easing.type: Easing.InOutCubic }
+    // Cross-fade of the two stacked background images: the incoming picture fades in above the
+    // outgoing one, which stays opaque under it and is hidden once covered. Over the software
+    // renderer every frame of the fade redraws the whole window, so there the picture's opacity
+    // moves in fadeSteps steps instead of on every animation frame.
+    readonly property bool softwareRendering: GraphicsInfo.api === GraphicsInfo.Software
+    readonly property int fadeSteps: 10
+    function steppedOpacity(level) { return page.softwareRendering ? Math.round(level * page.fadeSteps) / page.fadeSteps : level }
+    function bringToFront(incoming, outgoing) { incoming.z = 1; outgoing.z = 0 }
+
+    NumberAnimation {
+        id: sbFadeInBgnd1; objectName: "SbFadeInBgnd1"; target: imgBgnd1; property: "fadeLevel"; to: 1; duration: 1000; easing.type: Easing.InOutCubic
+        onStarted: page.bringToFront(imgBgnd1, imgBgnd2)
+    }
+    SequentialAnimation {
+        id: sbFadeOutBgnd1; objectName: "SbFadeOutBgnd1"
+        PauseAnimation { duration: 1000 }
+        PropertyAction { target: imgBgnd1; property: "fadeLevel"; value: 0 }
+    }
+    NumberAnimation {
+        id: sbFadeInBgnd2; objectName: "SbFadeInBgnd2"; target: imgBgnd2; property: "fadeLevel"; to: 1; duration: 1000; easing.type: Easing.InOutCubic
+        onStarted: page.bringToFront(imgBgnd2, imgBgnd1)
+    }
+    SequentialAnimation {
+        id: sbFadeOutBgnd2; objectName: "SbFadeOutBgnd2"
+        PauseAnimation { duration: 1000 }
+        PropertyAction { target: imgBgnd2; property: "fadeLevel"; value: 0 }
+    }
 
     Item {
         id: rootGrid
@@ -32,27 +54,33 @@ MainPageBase {
             visible: false
             color: "darkorange"
         }
-        Image {
-            id: imgBgnd1
-            objectName: "ImgBgnd1"
+        // The pictures stack among themselves only (the incoming one is raised above the other).
+        Item {
+            id: bgndImages
             anchors.fill: parent
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-            // Decoded at the window's size, never the file's; nothing kept once replaced.
-            sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
-            cache: false
-            opacity: 1
-        }
-        Image {
-            id: imgBgnd2
-            objectName: "ImgBgnd2"
-            anchors.fill: parent
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-            // Decoded at the window's size, never the file's; nothing kept once replaced.
-            sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
-            cache: false
-            opacity: 0
+            // Decoded once at the window's size, off the UI thread; nothing kept once replaced.
+            Image {
+                id: imgBgnd1
+                objectName: "ImgBgnd1"
+                property real fadeLevel: 1
+                anchors.fill: parent
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+                sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
+                cache: false
+                opacity: page.steppedOpacity(fadeLevel)
+            }
+            Image {
+                id: imgBgnd2
+                objectName: "ImgBgnd2"
+                property real fadeLevel: 0
+                anchors.fill: parent
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+                sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
+                cache: false
+                opacity: page.steppedOpacity(fadeLevel)
+            }
         }
 
         Item {

@@ -12,12 +12,11 @@ AnalogMainClockBase {
     // drawn opaque in the blended colour, so a tick repaints without blending. The dial face stays
     // transparent: a second opaque layer under the page's brightness would show as a square.
     readonly property bool backdropPlain: root.backdropColor.a === 1
-    Rectangle {
+    DimBrush {
         id: clockbackgroundbrush
         objectName: "ClockBackgroundBrush"
         anchors.fill: parent
         visible: !root.backdropPlain
-        color: "black"
         opacity: root.backgroundOpacity
     }
     Rectangle {
