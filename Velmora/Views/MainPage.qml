@@ -58,27 +58,18 @@ MainPageBase {
         Item {
             id: bgndImages
             anchors.fill: parent
-            // Decoded once at the window's size, off the UI thread; nothing kept once replaced.
-            Image {
+            BackgroundPicture {
                 id: imgBgnd1
                 objectName: "ImgBgnd1"
                 property real fadeLevel: 1
                 anchors.fill: parent
-                fillMode: Image.PreserveAspectCrop
-                asynchronous: true
-                sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
-                cache: false
                 opacity: page.steppedOpacity(fadeLevel)
             }
-            Image {
+            BackgroundPicture {
                 id: imgBgnd2
                 objectName: "ImgBgnd2"
                 property real fadeLevel: 0
                 anchors.fill: parent
-                fillMode: Image.PreserveAspectCrop
-                asynchronous: true
-                sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
-                cache: false
                 opacity: page.steppedOpacity(fadeLevel)
             }
         }
