@@ -107,12 +107,16 @@ QImage BackgroundPicture::Decode(const QString& path, const QSize& size)
     }
     QImage image = reader.read();
     if (image.isNull()) return {};
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.size() != size) {
         const QSize crop = size.scaled(image.size(), Qt::KeepAspectRatio);
-        const QRect r(QPoint((image.width() - crop.width()) / 2, (image.height() - crop.height()) / 2), crop);
-        image = image.copy(r).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QPoint at((image.width() - crop.width()) / 2, (image.height() - crop.height()) / 2);
+        // The centre of the decoded picture, scaled without copying it first.
+        const QImage centre(image.constBits() + at.y() * image.bytesPerLine() + at.x() * 4, crop.width(), crop.height(),
+                            image.bytesPerLine(), image.format());
+        image = centre.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return image;
 }
 
 QSGNode* BackgroundPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
