@@ -188,6 +188,45 @@ private slots:
         QVERIFY2(share > 0.03, qPrintable(QString::number(share)));
     }
 
+    // The hands point where the time says, on every look: at 3:00:30 the minute hand up, the hour
+    // hand right, the second hand (where the look has one) down, nothing left.
+    void analogHandsPointAtTheTime_data()
+    {
+        QTest::addColumn<int>("style");
+        for (int s = 2; s <= 6; ++s) QTest::addRow("Style%d", s) << s;
+    }
+    void analogHandsPointAtTheTime()
+    {
+        QFETCH(int, style);
+        TestSupport::TempDataDir data;
+        TestSupport::ScopedManualClock clock(QDateTime(QDate(2026, 3, 6), QTime(3, 0, 29)));
+        usePrefs(0.9);
+        G::Prefs->ClockStyle = ClockStyle(style - 1);   // Style2 .. Style6
+        auto face = CreateFace<AnalogMainClock>(*engine, QStringLiteral("AnalogMainClock"));
+        QVERIFY(face);
+        Shown shown(face.get(), QSize(1280, 720));
+        clock->Advance(1000);
+        const QImage frame = shown.Frame();
+        QQuickItem* dialFace = findItem(face.get(), "DialFace");
+        QVERIFY(dialFace);
+        const QRectF dial = dialFace->mapRectToScene(dialFace->boundingRect());
+        const QPointF c = dial.center();
+        const double r = dial.width() / 2;
+        // Anything but the dark background along a stretch of the direction (tails reach 0.24 r).
+        auto inked = [&](double dx, double dy, double from, double to) {
+            for (double t = from; t <= to; t += 0.02) {
+                const QColor px(frame.pixel((c + QPointF(dx, dy) * r * t).toPoint()));
+                if (px.value() > 60) return true;
+            }
+            return false;
+        };
+        QVERIFY2(inked(0, -1, 0.15, 0.45), "minute hand up");
+        QVERIFY2(inked(1, 0, 0.15, 0.35), "hour hand right");
+        QVERIFY2(!inked(-1, 0, 0.3, 0.45), "nothing left");
+        if (style != 6) QVERIFY2(inked(0, 1, 0.3, 0.6), "second hand down");
+        else QVERIFY2(!inked(0, 1, 0.3, 0.6), "no second hand");
+    }
+
     // Over a plain colour the dial's square matches its surroundings at every brightness, and it
     // still does once the backdrop became a picture.
     void analogDialHasNoSquare_data()
