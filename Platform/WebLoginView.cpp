@@ -7,12 +7,16 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QOpenGLContext>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <unistd.h>
 
+
+// Qt's setter of the context every GL context shares with (exported by Qt GUI, not in a public header).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace Platform {
 namespace {
@@ -134,6 +138,19 @@ std::unique_ptr<WebLoginView> WebLoginView::Show(const QUrl& address)
         qCWarning(Log::Shell(), "login view: no application window to show it in");
         return nullptr;
     }
+#if QT_CONFIG(opengl)
+    // Without GL rendering nothing asked for shared GL contexts at start (that would load GL on
+    // every launch); the web engine needs one, so it is made now, when the view is first shown.
+    if (!QOpenGLContext::globalShareContext()) {
+        auto* shared = new QOpenGLContext(QCoreApplication::instance());
+        if (shared->create()) {
+            qt_gl_set_global_share_context(shared);
+        } else {
+            qCWarning(Log::Shell(), "login view: no GL context for the web engine");
+            delete shared;
+        }
+    }
+#endif
     QQmlComponent component(engine);
     component.setData(kPopupQml, QUrl(QStringLiteral("qrc:/velmora/platform/WebLoginPopup.qml")));
     auto* popup = qobject_cast<QQuickItem*>(component.beginCreate(engine->rootContext()));
