@@ -13,20 +13,19 @@ namespace Platform {
 namespace {
 Q_LOGGING_CATEGORY(choiceTrace, "velmora.render.choice", QtInfoMsg)
 
-// Platform plugins that never present through a GPU.
-bool isSoftwareOnlyPlatform(const QString& platform)
-{
-    static const QStringList names = {QStringLiteral("offscreen"), QStringLiteral("minimal"), QStringLiteral("vnc"),
-                                      QStringLiteral("linuxfb"), QStringLiteral("vkkhrdisplay")};
-    return names.contains(platform.section(QLatin1Char(':'), 0, 0).trimmed().toLower());
-}
-
 bool truthy(const QByteArray& v)
 {
     const QByteArray t = v.trimmed().toLower();
     return !t.isEmpty() && t != "0" && t != "false" && t != "no";
 }
 } // namespace
+
+bool GraphicsChoice::IsSoftwareOnlyPlatform(const QString& platform)
+{
+    static const QStringList names = {QStringLiteral("offscreen"), QStringLiteral("minimal"), QStringLiteral("vnc"),
+                                      QStringLiteral("linuxfb"), QStringLiteral("vkkhrdisplay")};
+    return names.contains(platform.section(QLatin1Char(':'), 0, 0).trimmed().toLower());
+}
 
 bool GraphicsChoice::IsSoftwareDriver(const QString& driver)
 {
@@ -46,7 +45,7 @@ bool GraphicsChoice::IsSoftwareDriver(const QString& driver)
 GraphicsChoice::Backend GraphicsChoice::Choose(const Probe& probe)
 {
     if (!probe.QuickBackend.trimmed().isEmpty() || !probe.RhiBackend.trimmed().isEmpty()) return Backend::UserChoice;
-    if (isSoftwareOnlyPlatform(probe.Platform) || probe.SoftwareGlForced) return Backend::Software;
+    if (IsSoftwareOnlyPlatform(probe.Platform) || probe.SoftwareGlForced) return Backend::Software;
     for (const RenderNode& node : probe.RenderNodes) {
         // A node whose driver cannot be read is taken for hardware (a driver we do not know).
         if (!IsSoftwareDriver(node.Driver)) return Backend::OpenGL;

@@ -27,6 +27,8 @@ public:
     };
 
     static Backend Choose(const Probe& probe);
+    // True for a platform plugin that never presents through a GPU ("offscreen", "vnc" ...).
+    static bool IsSoftwareOnlyPlatform(const QString& platform);
     // True for a kernel driver known to render in software or to be a virtual device.
     static bool IsSoftwareDriver(const QString& driver);
 

@@ -96,11 +96,12 @@ void WebLoginView::InitializeBeforeApplication(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // What the web engine needs before the application object exists; the engine itself is
     // loaded only when the popup is first shown (its QML module starts it). Sharing GL contexts
-    // makes the application object create a GL context at once, so it is asked for only when
-    // the windows render through GL; over the software renderer the web view composites in
-    // software and needs none.
+    // makes the application object create a GL context at once, which loads GL into every
+    // launch: on a windowing system whose windows render in software, the shared context is
+    // made when the popup is first shown instead (Show).
     const GraphicsChoice::Probe probe = GraphicsChoice::Detect(GraphicsChoice::PlatformBeforeApplication(argc, argv));
-    if (GraphicsChoice::RendersWithGl(probe)) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (GraphicsChoice::RendersWithGl(probe) || GraphicsChoice::IsSoftwareOnlyPlatform(probe.Platform))
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #else
     Q_UNUSED(argc);
     Q_UNUSED(argv);
@@ -139,9 +140,10 @@ std::unique_ptr<WebLoginView> WebLoginView::Show(const QUrl& address)
         return nullptr;
     }
 #if QT_CONFIG(opengl)
-    // Without GL rendering nothing asked for shared GL contexts at start (that would load GL on
-    // every launch); the web engine needs one, so it is made now, when the view is first shown.
-    if (!QOpenGLContext::globalShareContext()) {
+    // Windows rendering in software asked for no shared GL context at start (see
+    // InitializeBeforeApplication); the web engine needs one, so it is made now.
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         auto* shared = new QOpenGLContext(QCoreApplication::instance());
         if (shared->create()) {
             qt_gl_set_global_share_context(shared);
