@@ -6,19 +6,12 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QThreadPool>
 
 namespace Platform {
 
 namespace {
 Q_LOGGING_CATEGORY(choiceTrace, "velmora.render.choice", QtInfoMsg)
-
-// Platform plugins that never present through a GPU.
-bool isSoftwareOnlyPlatform(const QString& platform)
-{
-    static const QStringList names = {QStringLiteral("offscreen"), QStringLiteral("minimal"), QStringLiteral("vnc"),
-                                      QStringLiteral("linuxfb"), QStringLiteral("vkkhrdisplay")};
-    return names.contains(platform.section(QLatin1Char(':'), 0, 0).trimmed().toLower());
-}
 
 bool truthy(const QByteArray& v)
 {
@@ -26,6 +19,13 @@ bool truthy(const QByteArray& v)
     return !t.isEmpty() && t != "0" && t != "false" && t != "no";
 }
 } // namespace
+
+bool GraphicsChoice::IsSoftwareOnlyPlatform(const QString& platform)
+{
+    static const QStringList names = {QStringLiteral("offscreen"), QStringLiteral("minimal"), QStringLiteral("vnc"),
+                                      QStringLiteral("linuxfb"), QStringLiteral("vkkhrdisplay")};
+    return names.contains(platform.section(QLatin1Char(':'), 0, 0).trimmed().toLower());
+}
 
 bool GraphicsChoice::IsSoftwareDriver(const QString& driver)
 {
@@ -45,7 +45,7 @@ bool GraphicsChoice::IsSoftwareDriver(const QString& driver)
 GraphicsChoice::Backend GraphicsChoice::Choose(const Probe& probe)
 {
     if (!probe.QuickBackend.trimmed().isEmpty() || !probe.RhiBackend.trimmed().isEmpty()) return Backend::UserChoice;
-    if (isSoftwareOnlyPlatform(probe.Platform) || probe.SoftwareGlForced) return Backend::Software;
+    if (IsSoftwareOnlyPlatform(probe.Platform) || probe.SoftwareGlForced) return Backend::Software;
     for (const RenderNode& node : probe.RenderNodes) {
         // A node whose driver cannot be read is taken for hardware (a driver we do not know).
         if (!IsSoftwareDriver(node.Driver)) return Backend::OpenGL;
@@ -69,6 +69,28 @@ GraphicsChoice::Probe GraphicsChoice::Detect(const QString& platformName, const 
     return p;
 }
 
+QString GraphicsChoice::PlatformBeforeApplication(int argc, char** argv)
+{
+    for (int i = 1; argv && i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0) return QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return qEnvironmentVariable("QT_QPA_PLATFORM");
+}
+
+bool GraphicsChoice::RendersWithGl(const Probe& probe)
+{
+    switch (Choose(probe)) {
+    case Backend::OpenGL: return true;
+    case Backend::Software: return false;
+    case Backend::UserChoice: break;
+    }
+    const QString quick = probe.QuickBackend.trimmed().toLower();
+    if (quick == QLatin1String("software") || quick == QLatin1String("softwarecontext") || quick == QLatin1String("openvg")) return false;
+    const QString rhi = probe.RhiBackend.trimmed().toLower();
+    // Without a named RHI backend Qt Quick renders through OpenGL on Linux.
+    return rhi.isEmpty() || rhi == QLatin1String("opengl") || rhi == QLatin1String("gl") || rhi == QLatin1String("gles2");
+}
+
 const char* GraphicsChoice::Name(Backend b)
 {
     switch (b) {
@@ -83,12 +105,17 @@ GraphicsChoice::Backend GraphicsChoice::ApplyBeforeFirstWindow()
 {
     // A frame requested by a change renders in the same wake-up (Qt waits 5 ms by default).
     if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    // The software rasteriser draws glyphs above 64 px as outlines on every repaint; the clock's
-    // large digits come from the glyph cache instead.
-    if (qEnvironmentVariableIsEmpty("QT_MAX_CACHED_GLYPH_SIZE")) qputenv("QT_MAX_CACHED_GLYPH_SIZE", "512");
+    // QT_MAX_CACHED_GLYPH_SIZE stays at Qt's default: the FreeType engine caches glyphs up to its
+    // built-in 64 px only, and the raster engine drops a glyph it asks the cache for above that.
     const Probe probe = Detect(QGuiApplication::platformName());
     const Backend b = Choose(probe);
-    if (b == Backend::Software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (b == Backend::Software) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // The raster engine splits every large translucent fill and image scaling over the
+        // global thread pool and waits for it: with a thread per core, each frame wakes them all.
+        // One pooled thread does the same work without the wake-up storm.
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+    }
     if (b == Backend::OpenGL) QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     qCDebug(choiceTrace, "renderer: %s (platform %s, %lld render node(s))", Name(b), qPrintable(probe.Platform),
             static_cast<long long>(probe.RenderNodes.size()));

@@ -1,17 +1,22 @@
 #include "Platform/WebLoginView.h"
 
+#include "Platform/GraphicsChoice.h"
 #include "Platform/Log.h"
 #include "VelmoraConfig.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QOpenGLContext>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <unistd.h>
 
+
+// Qt's setter of the context every GL context shares with (exported by Qt GUI, not in a public header).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace Platform {
 namespace {
@@ -82,7 +87,7 @@ QQmlEngine* engineOf(QQuickWindow* window)
 
 } // namespace
 
-void WebLoginView::InitializeBeforeApplication()
+void WebLoginView::InitializeBeforeApplication(int argc, char** argv)
 {
 #if VELMORA_WEB_LOGIN
     if (switchedOff()) return;
@@ -90,8 +95,16 @@ void WebLoginView::InitializeBeforeApplication()
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // What the web engine needs before the application object exists; the engine itself is
-    // loaded only when the popup is first shown (its QML module starts it).
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // loaded only when the popup is first shown (its QML module starts it). Sharing GL contexts
+    // makes the application object create a GL context at once, which loads GL into every
+    // launch: on a windowing system whose windows render in software, the shared context is
+    // made when the popup is first shown instead (Show).
+    const GraphicsChoice::Probe probe = GraphicsChoice::Detect(GraphicsChoice::PlatformBeforeApplication(argc, argv));
+    if (GraphicsChoice::RendersWithGl(probe) || GraphicsChoice::IsSoftwareOnlyPlatform(probe.Platform))
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
 #endif
 }
 
@@ -126,6 +139,20 @@ std::unique_ptr<WebLoginView> WebLoginView::Show(const QUrl& address)
         qCWarning(Log::Shell(), "login view: no application window to show it in");
         return nullptr;
     }
+#if QT_CONFIG(opengl)
+    // Windows rendering in software asked for no shared GL context at start (see
+    // InitializeBeforeApplication); the web engine needs one, so it is made now.
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        auto* shared = new QOpenGLContext(QCoreApplication::instance());
+        if (shared->create()) {
+            qt_gl_set_global_share_context(shared);
+        } else {
+            qCWarning(Log::Shell(), "login view: no GL context for the web engine");
+            delete shared;
+        }
+    }
+#endif
     QQmlComponent component(engine);
     component.setData(kPopupQml, QUrl(QStringLiteral("qrc:/velmora/platform/WebLoginPopup.qml")));
     auto* popup = qobject_cast<QQuickItem*>(component.beginCreate(engine->rootContext()));

@@ -16,8 +16,9 @@ namespace Platform {
 class WebLoginView : public QObject {
     Q_OBJECT
 public:
-    // Call in main() before the application object exists (the web engine needs it then).
-    static void InitializeBeforeApplication();
+    // Call in main() before the application object exists (the web engine needs it then), with
+    // main()'s arguments (they may name the platform plugin).
+    static void InitializeBeforeApplication(int argc = 0, char** argv = nullptr);
     static bool IsAvailable();
     // Why the web view cannot be shown (empty when it can).
     static QString UnavailableReason();

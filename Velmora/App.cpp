@@ -10,6 +10,7 @@
 #include "Helpers/Dialogs.h"
 #include "Helpers/FileManager.h"
 #include "Platform/AgentClient.h"
+#include "Platform/Errors.h"
 #include "Platform/Globalization.h"
 #include "Platform/Log.h"
 #include "Platform/Telemetry.h"
@@ -107,12 +108,14 @@ void App::OnLaunched(ApplicationExecutionState previousState, bool loadWindow)
         LoadPreferences();
         // Each folder is created when missing, independently of the other.
         for (const QString& folder : {C::AlarmsFolder, C::ThemesFolder}) {
-            try {
-                Helpers::FileManager::CreateFolderAsync(QString(), folder, false);
-            } catch (...) {
-                // Already there (or not creatable): the launch goes on.
-                qCWarning(Platform::Log::Shell(), "Creating the folder %s failed", qPrintable(folder));
-            }
+            // The launch goes on either way; a folder already there is the usual case, not a failure.
+            Platform::Log::Guard(Platform::Log::Shell(), qPrintable(QStringLiteral("Creating the folder %1").arg(folder)), [&] {
+                try {
+                    Helpers::FileManager::CreateFolderAsync(QString(), folder, false);
+                } catch (const Platform::AlreadyExistsError&) {
+                    if (!Helpers::FileManager::GetFolderNamesListAsync(QString(), QString()).contains(folder)) throw;
+                }
+            });
         }
     }
 

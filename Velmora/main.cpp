@@ -11,6 +11,7 @@
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <malloc.h>
 #include <cstring>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
@@ -20,8 +21,11 @@ namespace Program {
 int Main(int argc, char* argv[])
 {
     if (const auto rc = Platform::CommandLine::HandleInfoOptions(Platform::CommandLine::Program::App, argc, argv)) return *rc;
+    // Picture-sized buffers (a background decoded every few seconds) come from the system and go
+    // back to it when freed, instead of staying in the heap's free lists.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_UNIVERSAL_THEME")) qputenv("QT_QUICK_CONTROLS_UNIVERSAL_THEME", "Dark");
-    Platform::WebLoginView::InitializeBeforeApplication();
+    Platform::WebLoginView::InitializeBeforeApplication(argc, argv);
     QGuiApplication app(argc, argv);
     Platform::GraphicsChoice::ApplyBeforeFirstWindow();
     QGuiApplication::setApplicationName(QStringLiteral("velmora"));

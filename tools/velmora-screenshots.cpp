@@ -6,6 +6,7 @@
 #include "AlarmOps/Models/Preferences.h"
 #include "AlarmOps/PreferenceOps.h"
 #include "Platform/Clock.h"
+#include "Platform/GraphicsChoice.h"
 #include "TestSupport.h"
 #include "screenshots_alarmviews.inc"
 #include "screenshots_weather.inc"
@@ -155,6 +156,9 @@ int main(int argc, char* argv[])
     qputenv("QT_QUICK_CONTROLS_UNIVERSAL_THEME", "Dark");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QGuiApplication app(argc, argv);
+    // The program's own renderer choice (and what comes with it), so a picture shows what the
+    // program draws.
+    Platform::GraphicsChoice::ApplyBeforeFirstWindow();
     if (argc < 2) {
         std::fprintf(stderr, "usage: velmora-screenshots DIR [NAME-FILTER]\n");
         return 2;

@@ -256,7 +256,16 @@ QCoro::Task<> MainPage::firstSlideshowStep()
     if (!self) co_return;
     if (image) {
         _currentImage = image;
-        if (QObject* img = Element(QStringLiteral("ImgBgnd1"))) img->setProperty("source", image->Image);
+        // The first picture shows at once in front, whatever an earlier slideshow left.
+        if (QObject* other = Element(QStringLiteral("ImgBgnd2"))) {
+            other->setProperty("fadeLevel", 0.0);
+            other->setProperty("z", 0.0);
+        }
+        if (QObject* img = Element(QStringLiteral("ImgBgnd1"))) {
+            img->setProperty("fadeLevel", 1.0);
+            img->setProperty("z", 1.0);
+            img->setProperty("source", image->Image);
+        }
         _currentBgnd = CurrentBgnd::Image1;
     } else {
         co_await themePicturesFailed();

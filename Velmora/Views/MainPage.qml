@@ -10,11 +10,48 @@ MainPageBase {
     // Gives the keyboard back to the page (after a dialog closed).
     function focusRoot() { rootGrid.forceActiveFocus() }
 
-    // Cross-fade of the two stacked background images.
-    NumberAnimation { id: sbFadeInBgnd1; objectName: "SbFadeInBgnd1"; target: imgBgnd1; property: "opacity"; to: 1; duration: 1000; easing.type: Easing.InOutCubic }
-    NumberAnimation { id: sbFadeOutBgnd1; objectName: "SbFadeOutBgnd1"; target: imgBgnd1; property: "opacity"; to: 0; duration: 1000; easing.type: Easing.InOutCubic }
-    NumberAnimation { id: sbFadeInBgnd2; objectName: "SbFadeInBgnd2"; target: imgBgnd2; property: "opacity"; to: 1; duration: 1000; easing.type: Easing.InOutCubic }
-    NumberAnimation { id: sbFadeOutBgnd2; objectName: "SbFadeOutBgnd2"; target: imgBgnd2; property: "opacity"; to: 0; duration: 1000; easing.type: Easing.InOutCubic }
+    // Cross-fade of the two stacked background images: the incoming picture fades in above the
+    // outgoing one, which stays opaque under it and is hidden once covered. Over the software
+    // renderer every frame of the fade redraws the whole window, so there the fade takes
+    // fadeSteps steps; elsewhere it steps with the display's frames.
+    readonly property bool softwareRendering: GraphicsInfo.api === GraphicsInfo.Software
+    readonly property int fadeSteps: 10
+
+    // A picture's fade in, eased in and out, raising the picture above the other one.
+    component FadeIn: Timer {
+        id: fade
+        required property Item picture
+        required property Item other
+        property int duration: 1000
+        property real from: 0
+        property double startedAt: 0
+        interval: page.softwareRendering ? Math.round(duration / page.fadeSteps) : 16
+        repeat: true
+        onRunningChanged: {
+            if (!running) return
+            fade.picture.z = 1
+            fade.other.z = 0
+            fade.from = fade.picture.fadeLevel
+            fade.startedAt = Date.now()
+        }
+        onTriggered: {
+            const t = Math.min(1, (Date.now() - fade.startedAt) / fade.duration)
+            const eased = t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2
+            fade.picture.fadeLevel = fade.from + (1 - fade.from) * eased
+            if (t >= 1) fade.stop()
+        }
+    }
+    // A picture's fade out: it is hidden once the incoming one covers it.
+    component FadeOut: Timer {
+        required property Item picture
+        interval: 1000
+        onTriggered: picture.fadeLevel = 0
+    }
+
+    FadeIn { id: sbFadeInBgnd1; objectName: "SbFadeInBgnd1"; picture: imgBgnd1; other: imgBgnd2 }
+    FadeOut { id: sbFadeOutBgnd1; objectName: "SbFadeOutBgnd1"; picture: imgBgnd1 }
+    FadeIn { id: sbFadeInBgnd2; objectName: "SbFadeInBgnd2"; picture: imgBgnd2; other: imgBgnd1 }
+    FadeOut { id: sbFadeOutBgnd2; objectName: "SbFadeOutBgnd2"; picture: imgBgnd2 }
 
     Item {
         id: rootGrid
@@ -32,27 +69,24 @@ MainPageBase {
             visible: false
             color: "darkorange"
         }
-        Image {
-            id: imgBgnd1
-            objectName: "ImgBgnd1"
+        // The pictures stack among themselves only (the incoming one is raised above the other).
+        Item {
+            id: bgndImages
             anchors.fill: parent
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-            // Decoded at the window's size, never the file's; nothing kept once replaced.
-            sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
-            cache: false
-            opacity: 1
-        }
-        Image {
-            id: imgBgnd2
-            objectName: "ImgBgnd2"
-            anchors.fill: parent
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-            // Decoded at the window's size, never the file's; nothing kept once replaced.
-            sourceSize: Qt.size(Math.max(1, page.width), Math.max(1, page.height))
-            cache: false
-            opacity: 0
+            BackgroundPicture {
+                id: imgBgnd1
+                objectName: "ImgBgnd1"
+                property real fadeLevel: 1
+                anchors.fill: parent
+                opacity: fadeLevel
+            }
+            BackgroundPicture {
+                id: imgBgnd2
+                objectName: "ImgBgnd2"
+                property real fadeLevel: 0
+                anchors.fill: parent
+                opacity: fadeLevel
+            }
         }
 
         Item {

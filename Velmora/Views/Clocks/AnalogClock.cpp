@@ -22,13 +22,6 @@ void setAngle(QObject* rotation, double angle)
 
 AnalogClock::AnalogClock(QQuickItem* parent) : QQuickItem(parent) {}
 
-void AnalogClock::SetFaceFill(const QColor& fill)
-{
-    if (fill == m_faceFill) return;
-    m_faceFill = fill;
-    emit faceFillChanged();
-}
-
 AnalogClock* AnalogClock::Create(QQmlEngine* engine, QQmlContext* context)
 {
     if (!engine) return nullptr;

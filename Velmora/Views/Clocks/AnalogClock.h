@@ -16,8 +16,6 @@ class QQmlContext;
 class AnalogClock : public QQuickItem, public AlarmOps::Interfaces::IAnalogClock {
     Q_OBJECT
     QML_NAMED_ELEMENT(AnalogClockBase)
-    // The dial face's own background: opaque over a plain backdrop, else transparent.
-    Q_PROPERTY(QColor faceFill READ FaceFill WRITE SetFaceFill NOTIFY faceFillChanged)
 public:
     explicit AnalogClock(QQuickItem* parent = nullptr);
 
@@ -42,20 +40,13 @@ public:
     Q_INVOKABLE void MinuteCanvas_OnLoaded(QQuickItem* sender);
     Q_INVOKABLE void SecondCanvas_OnLoaded(QQuickItem* sender);
 
-    QColor FaceFill() const { return m_faceFill; }
-    void SetFaceFill(const QColor& fill);
-
     // The class-wide hand slots (null while empty or after their canvas is gone).
     static QQuickItem* HourCanvas() { return _hourCanvas; }
     static QQuickItem* MinuteCanvas() { return _minuteCanvas; }
     static QQuickItem* SecondCanvas() { return _secondCanvas; }
 
-signals:
-    void faceFillChanged();
-
 private:
     QQuickItem* clockControl() const;
-    QColor m_faceFill = QColor(Qt::transparent);
     static inline QPointer<QQuickItem> _hourCanvas, _minuteCanvas, _secondCanvas;
     static inline QPointer<QObject> _hourRotateTransform, _minuteRotateTransform, _secondRotateTransform;
 };

@@ -2,7 +2,8 @@ import QtQuick
 import Velmora
 
 // One dial template: the still face, the hour and minute hand canvases and, in every look but
-// the fifth, the second-hand canvas. Each canvas turns about the dial centre.
+// the fifth, the second-hand canvas; each canvas turns about the dial centre, and the hands are
+// painted at the canvases' angles.
 Item {
     id: dial
     required property int look
@@ -19,36 +20,38 @@ Item {
         height: dial.side
         look: dial.look
         color: dial.foreground
-        fillColor: dial.clock.faceFill
     }
 
     AnalogHandCanvas {
+        id: hourCanvas
         objectName: "HourCanvas"
-        side: dial.side
-        look: dial.look
-        kind: AnalogDialHand.Hour
-        color: dial.foreground
         Component.onCompleted: dial.clock.HourCanvas_OnLoaded(this)
     }
     AnalogHandCanvas {
+        id: minuteCanvas
         objectName: "MinuteCanvas"
-        side: dial.side
-        look: dial.look
-        kind: AnalogDialHand.Minute
-        color: dial.foreground
         Component.onCompleted: dial.clock.MinuteCanvas_OnLoaded(this)
     }
     Loader {
+        id: secondCanvas
         anchors.fill: parent
         active: dial.hasSecondHand
         sourceComponent: AnalogHandCanvas {
             objectName: "SecondCanvas"
-            side: dial.side
-            look: dial.look
-            kind: AnalogDialHand.Second
-            color: dial.foreground
             Component.onCompleted: dial.clock.SecondCanvas_OnLoaded(this)
         }
+    }
+    AnalogDialHands {
+        objectName: "DialHands"
+        anchors.centerIn: parent
+        width: dial.side
+        height: dial.side
+        look: dial.look
+        color: dial.foreground
+        hourAngle: hourCanvas.angle
+        minuteAngle: minuteCanvas.angle
+        secondAngle: secondCanvas.item ? secondCanvas.item.angle : 0
+        secondShown: secondCanvas.item ? secondCanvas.item.visible : false
     }
 
     // The cap over the hands' pivot.

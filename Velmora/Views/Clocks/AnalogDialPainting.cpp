@@ -67,9 +67,9 @@ struct HandShape {
     double length, tail, width;
 };
 
-HandShape handShape(int look, AnalogDialHand::Kind kind)
+HandShape handShape(int look, AnalogDialHands::Kind kind)
 {
-    using K = AnalogDialHand::Kind;
+    using K = AnalogDialHands::Kind;
     switch (look) {
     case 2:
         return kind == K::Hour ? HandShape{0.50, 0.08, 0.09} : kind == K::Minute ? HandShape{0.80, 0.10, 0.07} : HandShape{0.88, 0.20, 0.02};
@@ -92,8 +92,6 @@ AnalogDialFace::AnalogDialFace(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     setFillColor(Qt::transparent);
-    // An opaque fill lets the renderer skip everything under the dial.
-    connect(this, &QQuickPaintedItem::fillColorChanged, this, [this] { setOpaquePainting(fillColor().alpha() == 255); });
 }
 
 void AnalogDialFace::SetLook(int look)
@@ -175,59 +173,26 @@ void AnalogDialFace::paint(QPainter* p)
 
 // ---- Hands ------------------------------------------------------------------------------------
 
-AnalogDialHand::AnalogDialHand(QQuickItem* parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-    setFillColor(Qt::transparent);
-}
+namespace {
 
-void AnalogDialHand::SetLook(int look)
+// One hand pointing up in a w x h box, its pivot on the box's vertical centre line.
+void paintHand(QPainter* p, int look, AnalogDialHands::Kind kind, const QColor& color, double w, double h)
 {
-    if (look == m_look) return;
-    m_look = look;
-    emit shapeChanged();
-    update();
-}
-
-void AnalogDialHand::SetKind(Kind kind)
-{
-    if (kind == m_kind) return;
-    m_kind = kind;
-    emit shapeChanged();
-    update();
-}
-
-void AnalogDialHand::SetColor(const QColor& color)
-{
-    if (color == m_color) return;
-    m_color = color;
-    emit colorChanged();
-    update();
-}
-
-double AnalogDialHand::LengthShare() const { return handShape(m_look, m_kind).length; }
-double AnalogDialHand::TailShare() const { return handShape(m_look, m_kind).tail; }
-double AnalogDialHand::WidthShare() const { return handShape(m_look, m_kind).width; }
-
-void AnalogDialHand::paint(QPainter* p)
-{
-    const double w = width(), h = height();
-    const HandShape shape = handShape(m_look, m_kind);
+    const HandShape shape = handShape(look, kind);
     if (w <= 0 || h <= 0 || shape.length <= 0) return;
-    p->setRenderHint(QPainter::Antialiasing);
     const double cx = w / 2.0;
     const double py = h * shape.length / (shape.length + shape.tail);   // the pivot
-    const bool second = m_kind == Second;
-    const QColor accent = (second && m_look != 2) ? kAccent : m_color;
+    const bool second = kind == AnalogDialHands::Second;
+    const QColor accent = (second && look != 2) ? kAccent : color;
 
-    switch (m_look) {
+    switch (look) {
     case 2: {   // slender hands with a hollow moon near the tip
         if (second) {
             p->setPen(QPen(accent, qMax(1.0, w * 0.6), Qt::SolidLine, Qt::RoundCap));
             p->drawLine(QPointF(cx, w * 0.3), QPointF(cx, h - w * 0.3));
             break;
         }
-        const double ringY = py * (m_kind == Hour ? 0.30 : 0.22);
+        const double ringY = py * (kind == AnalogDialHands::Hour ? 0.30 : 0.22);
         const double ringR = w * 0.40;
         p->setPen(QPen(accent, qMax(1.0, w * 0.22), Qt::SolidLine, Qt::RoundCap));
         p->drawLine(QPointF(cx, ringY + ringR), QPointF(cx, h - w * 0.12));
@@ -262,7 +227,7 @@ void AnalogDialHand::paint(QPainter* p)
             break;
         }
         QPainterPath bar;
-        const double tipHalf = m_kind == Minute ? w * 0.40 : w * 0.5;
+        const double tipHalf = kind == AnalogDialHands::Minute ? w * 0.40 : w * 0.5;
         bar.moveTo(cx - tipHalf, 0);
         bar.lineTo(cx + tipHalf, 0);
         bar.lineTo(w, h);
@@ -299,6 +264,73 @@ void AnalogDialHand::paint(QPainter* p)
         break;
     }
     }
+}
+
+} // namespace
+
+AnalogDialHands::AnalogDialHands(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    setFillColor(Qt::transparent);
+    // Any change of the hands repaints them all at once.
+    for (auto signal : {&AnalogDialHands::lookChanged, &AnalogDialHands::colorChanged, &AnalogDialHands::anglesChanged})
+        connect(this, signal, this, [this] { update(); });
+}
+
+void AnalogDialHands::SetLook(int look)
+{
+    if (look == m_look) return;
+    m_look = look;
+    emit lookChanged();
+}
+
+void AnalogDialHands::SetColor(const QColor& color)
+{
+    if (color == m_color) return;
+    m_color = color;
+    emit colorChanged();
+}
+
+#define VELMORA_HAND_SETTER(Name, member)                                                               \
+    void AnalogDialHands::Set##Name(decltype(member) value)                                          \
+    {                                                                                                  \
+        if (value == member) return;                                                                   \
+        member = value;                                                                                \
+        emit anglesChanged();                                                                          \
+    }
+VELMORA_HAND_SETTER(HourAngle, m_hourAngle)
+VELMORA_HAND_SETTER(MinuteAngle, m_minuteAngle)
+VELMORA_HAND_SETTER(SecondAngle, m_secondAngle)
+VELMORA_HAND_SETTER(SecondShown, m_secondShown)
+#undef VELMORA_HAND_SETTER
+
+QSizeF AnalogDialHands::HandSize(int look, Kind kind, double radius)
+{
+    const HandShape shape = handShape(look, kind);
+    return {qMax(2.0, double(qRound(radius * shape.width))), double(qRound(radius * (shape.length + shape.tail)))};
+}
+
+void AnalogDialHands::paint(QPainter* p)
+{
+    const double side = qMin(width(), height());
+    if (side <= 0) return;
+    p->setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    const double radius = side / 2.0;
+    auto hand = [&](Kind kind, double angle) {
+        const HandShape shape = handShape(m_look, kind);
+        if (shape.length <= 0) return;
+        const QSizeF box = HandSize(m_look, kind, radius);
+        p->save();
+        p->translate(centre);
+        p->rotate(angle);
+        p->translate(-box.width() / 2.0, -radius * shape.length);
+        paintHand(p, m_look, kind, m_color, box.width(), box.height());
+        p->restore();
+    };
+    hand(Hour, m_hourAngle);
+    hand(Minute, m_minuteAngle);
+    if (m_secondShown) hand(Second, m_secondAngle);
 }
 
 // ---- Alarm bell -------------------------------------------------------------------------------

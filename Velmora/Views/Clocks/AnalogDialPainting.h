@@ -33,44 +33,51 @@ private:
     QColor m_color = Qt::white;
 };
 
-// One hand, painted pointing up in an item just large enough for it. Its pivot lies on the
-// item's horizontal centre at `pivotY`; the hand canvas around it turns it about the dial centre.
-class AnalogDialHand : public QQuickPaintedItem {
+// The hands of a dial, painted at their angles about the dial centre in one item that covers
+// the dial. Each hand is drawn as a shape at its angle: the renderer only ever copies the result,
+// never turns a picture of a hand (turned pictures are costly for the software renderer).
+class AnalogDialHands : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
 public:
     enum Kind { Hour, Minute, Second };
     Q_ENUM(Kind)
 private:
-    Q_PROPERTY(int look READ Look WRITE SetLook NOTIFY shapeChanged)
-    Q_PROPERTY(Kind kind READ GetKind WRITE SetKind NOTIFY shapeChanged)
+    Q_PROPERTY(int look READ Look WRITE SetLook NOTIFY lookChanged)
     Q_PROPERTY(QColor color READ Color WRITE SetColor NOTIFY colorChanged)
-    // Length from the pivot to the tip, the tail behind the pivot and the width, as shares of the
-    // dial's radius.
-    Q_PROPERTY(double lengthShare READ LengthShare NOTIFY shapeChanged)
-    Q_PROPERTY(double tailShare READ TailShare NOTIFY shapeChanged)
-    Q_PROPERTY(double widthShare READ WidthShare NOTIFY shapeChanged)
+    // Degrees clockwise from twelve.
+    Q_PROPERTY(double hourAngle READ HourAngle WRITE SetHourAngle NOTIFY anglesChanged)
+    Q_PROPERTY(double minuteAngle READ MinuteAngle WRITE SetMinuteAngle NOTIFY anglesChanged)
+    Q_PROPERTY(double secondAngle READ SecondAngle WRITE SetSecondAngle NOTIFY anglesChanged)
+    Q_PROPERTY(bool secondShown READ SecondShown WRITE SetSecondShown NOTIFY anglesChanged)
 public:
-    explicit AnalogDialHand(QQuickItem* parent = nullptr);
+    explicit AnalogDialHands(QQuickItem* parent = nullptr);
     void paint(QPainter* painter) override;
     int Look() const { return m_look; }
     void SetLook(int look);
-    Kind GetKind() const { return m_kind; }
-    void SetKind(Kind kind);
     QColor Color() const { return m_color; }
     void SetColor(const QColor& color);
-    double LengthShare() const;
-    double TailShare() const;
-    double WidthShare() const;
+    double HourAngle() const { return m_hourAngle; }
+    void SetHourAngle(double angle);
+    double MinuteAngle() const { return m_minuteAngle; }
+    void SetMinuteAngle(double angle);
+    double SecondAngle() const { return m_secondAngle; }
+    void SetSecondAngle(double angle);
+    bool SecondShown() const { return m_secondShown; }
+    void SetSecondShown(bool shown);
+    // A hand's box (width, length from tip to tail) on a dial of the radius.
+    static QSizeF HandSize(int look, Kind kind, double radius);
 
 signals:
-    void shapeChanged();
+    void lookChanged();
     void colorChanged();
+    void anglesChanged();
 
 private:
     int m_look = 1;
-    Kind m_kind = Hour;
     QColor m_color = Qt::white;
+    double m_hourAngle = 0, m_minuteAngle = 0, m_secondAngle = 0;
+    bool m_secondShown = false;
 };
 
 // The small alarm bell before the sleep clocks' next-alarm line.

@@ -8,23 +8,7 @@
 
 using AlarmOps::Models::ClockStyle;
 
-AnalogMainClock::AnalogMainClock(QQuickItem* parent) : ClockFaceBase(parent)
-{
-    auto refill = [this] {
-        emit faceFillChanged();
-        if (_clock) _clock->SetFaceFill(FaceFill());
-    };
-    connect(this, &ClockFaceBase::backdropChanged, this, refill);
-    connect(this, &AnalogMainClock::prefsApplied, this, refill);
-}
-
-QColor AnalogMainClock::FaceFill() const
-{
-    const QColor backdrop = BackdropColor();
-    if (backdrop.alpha() != 255 || m_foregroundOpacity < 1.0) return QColor(Qt::transparent);
-    const double shade = 1.0 - qBound(0.0, m_backgroundOpacity, 1.0);
-    return QColor::fromRgbF(float(backdrop.redF() * shade), float(backdrop.greenF() * shade), float(backdrop.blueF() * shade));
-}
+AnalogMainClock::AnalogMainClock(QQuickItem* parent) : ClockFaceBase(parent) {}
 
 AnalogMainClock::~AnalogMainClock() { Clock_Unloaded(); }
 
@@ -49,7 +33,6 @@ void AnalogMainClock::LoadClock()
     m_foreground = ColorFromName(p.ForegroundColor);
     m_fullDateVisible = p.ShowFullDate;
     emit prefsApplied();
-    dial->SetFaceFill(FaceFill());
     dial->LoadClockStyle(p.ClockStyle, m_foreground);
     FillContainer(dial, grid);
 }

@@ -14,7 +14,6 @@ class AnalogMainClock : public ClockFaceBase {
     Q_PROPERTY(double foregroundOpacity READ ForegroundOpacity NOTIFY prefsApplied)
     Q_PROPERTY(double backgroundOpacity READ BackgroundOpacity NOTIFY prefsApplied)
     Q_PROPERTY(bool fullDateVisible READ FullDateVisible NOTIFY prefsApplied)
-    Q_PROPERTY(QColor faceFill READ FaceFill NOTIFY faceFillChanged)
 public:
     explicit AnalogMainClock(QQuickItem* parent = nullptr);
     ~AnalogMainClock() override;
@@ -30,13 +29,9 @@ public:
     double ForegroundOpacity() const { return m_foregroundOpacity; }
     double BackgroundOpacity() const { return m_backgroundOpacity; }
     bool FullDateVisible() const { return m_fullDateVisible; }
-    // Over a plain backdrop with an opaque dial: the background colour as blended, drawn opaque
-    // by the background and the dial face; transparent otherwise.
-    QColor FaceFill() const;
 
 signals:
     void prefsApplied();
-    void faceFillChanged();
 
 protected:
     void componentComplete() override;

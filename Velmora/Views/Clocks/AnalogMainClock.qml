@@ -9,21 +9,22 @@ AnalogMainClockBase {
     anchors.fill: parent
 
     // Black at BackgroundOpacity over what lies behind; over a plain colour the same pixels are
-    // drawn opaque in the blended colour (with the dial face), so a tick repaints without blending.
-    readonly property bool backdropPlain: root.faceFill.a === 1
-    Rectangle {
+    // drawn opaque in the blended colour, so a tick repaints without blending. The dial face stays
+    // transparent: a second opaque layer under the page's brightness would show as a square.
+    readonly property bool backdropPlain: root.backdropColor.a === 1
+    DimBrush {
         id: clockbackgroundbrush
         objectName: "ClockBackgroundBrush"
         anchors.fill: parent
         visible: !root.backdropPlain
-        color: "black"
         opacity: root.backgroundOpacity
     }
     Rectangle {
         objectName: "ClockBackgroundBlended"
         anchors.fill: parent
         visible: root.backdropPlain
-        color: root.faceFill
+        readonly property real shade: 1 - Math.max(0, Math.min(1, root.backgroundOpacity))
+        color: Qt.rgba(root.backdropColor.r * shade, root.backdropColor.g * shade, root.backdropColor.b * shade, 1)
     }
 
     Row {

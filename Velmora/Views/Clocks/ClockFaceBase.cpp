@@ -137,11 +137,13 @@ void ClockFaceBase::itemChange(ItemChange change, const ItemChangeData& value)
 }
 
 // What lies behind the face on the main page: the single-colour canvas, the two slideshow
-// pictures over it, the window colour under everything.
+// pictures over it, the window colour under everything. The items are looked up once here; their
+// changes (a cross-fade changes the pictures' opacity on every frame) only re-read them.
 void ClockFaceBase::watchBackdrop()
 {
     for (const auto& c : std::as_const(m_backdropWatch)) disconnect(c);
     m_backdropWatch.clear();
+    m_backdropItems.clear();
     QQuickItem* page = parentItem();
     while (page && page->objectName() != QLatin1String("MainPage")) page = page->parentItem();
     if (page && window()) {
@@ -149,6 +151,7 @@ void ClockFaceBase::watchBackdrop()
         m_backdropWatch.append(connect(window(), &QQuickWindow::colorChanged, this, &ClockFaceBase::updateBackdrop));
         for (const char* name : {"SingleColorCanvas", "ImgBgnd1", "ImgBgnd2"}) {
             auto* item = page->findChild<QQuickItem*>(QLatin1String(name));
+            m_backdropItems.append(item);
             if (!item) continue;
             const QMetaObject* mo = item->metaObject();
             for (const char* prop : {"visible", "opacity", "color", "source", "status"}) {
@@ -165,19 +168,17 @@ void ClockFaceBase::watchBackdrop()
 void ClockFaceBase::updateBackdrop()
 {
     QColor backdrop(Qt::transparent);
-    QQuickItem* page = parentItem();
-    while (page && page->objectName() != QLatin1String("MainPage")) page = page->parentItem();
-    if (page && window()) {
-        auto shown = [page](const char* name) -> QQuickItem* {
-            auto* item = page->findChild<QQuickItem*>(QLatin1String(name));
+    if (m_backdropItems.size() == 3 && window()) {
+        auto shown = [this](int i) -> QQuickItem* {
+            QQuickItem* item = m_backdropItems.at(i);
             return item && item->isVisible() && item->opacity() > 0 ? item : nullptr;
         };
         bool picture = false;
-        for (const char* name : {"ImgBgnd1", "ImgBgnd2"})
-            if (QQuickItem* img = shown(name)) picture = picture || !img->property("source").toUrl().isEmpty();
+        for (int i : {1, 2})
+            if (QQuickItem* img = shown(i)) picture = picture || !img->property("source").toUrl().isEmpty();
         if (!picture) {
             backdrop = window()->color();
-            if (QQuickItem* canvas = shown("SingleColorCanvas")) backdrop = canvas->property("color").value<QColor>();
+            if (QQuickItem* canvas = shown(0)) backdrop = canvas->property("color").value<QColor>();
             if (backdrop.alpha() != 255) backdrop = QColor(Qt::transparent);
         }
     }

@@ -84,6 +84,8 @@ private slots:
 private:
     void watchBackdrop();
     QList<QMetaObject::Connection> m_backdropWatch;
+    // The page's single-colour canvas and its two pictures (null where missing), while watched.
+    QList<QPointer<QQuickItem>> m_backdropItems;
     QColor m_backdrop = QColor(Qt::transparent);
     std::unique_ptr<Helpers::ClockTimer> m_timer;
     QPointer<FeedTicker> m_feedTicker;

@@ -24,12 +24,11 @@ DigitalClockViewLedBase {
 
         // Black at BackgroundOpacity over what lies behind. Over a plain colour the same pixels are
         // drawn opaque in the blended colour, so a tick repaints without blending.
-        Rectangle {
+        DimBrush {
             id: clockbackgroundbrush
             objectName: "ClockBackgroundBrush"
             anchors.fill: parent
             visible: !root.backdropPlain
-            color: "black"
             opacity: root.backgroundOpacity
         }
         Rectangle {

@@ -1,5 +1,6 @@
 // The renderer choice: what the detection sees -> backend, and real windows on that backend.
 #include "Platform/GraphicsChoice.h"
+#include "Platform/WebLoginView.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,17 @@ int showWindowAndReadApi()
     window.show();
     if (!swapped.wait(10000)) return -1;
     return window.rendererInterface() ? int(window.rendererInterface()->graphicsApi()) : -1;
+}
+
+// True when a GL implementation is mapped into this process (Mesa's GLX/EGL, a DRI driver, llvmpipe).
+bool glLibraryLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = maps.readAll();
+    for (const char* part : {"libGLX_mesa", "libEGL_mesa", "_dri.so", "libgallium", "libLLVM"})
+        if (text.contains(part)) return true;
+    return false;
 }
 
 } // namespace
@@ -85,6 +97,57 @@ private slots:
         probe.SoftwareGlForced = softwareGl;
         probe.RenderNodes = nodes(renderNodes);
         QCOMPARE(GraphicsChoice::Choose(probe), expected);
+    }
+
+    // Whether the windows render through GL: only then does the web view ask for shared GL
+    // contexts (which make the application object create a GL context at start).
+    void rendersWithGl_data()
+    {
+        QTest::addColumn<QString>("quickBackend");
+        QTest::addColumn<QString>("rhiBackend");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("renderNodes");
+        QTest::addColumn<bool>("gl");
+        QTest::newRow("no GPU") << "" << "" << "xcb" << "" << false;
+        QTest::newRow("only a virtual adapter") << "" << "" << "xcb" << "renderD128=virtio_gpu" << false;
+        QTest::newRow("GPU") << "" << "" << "xcb" << "renderD128=i915" << true;
+        QTest::newRow("GPU, offscreen") << "" << "" << "offscreen" << "renderD128=i915" << false;
+        QTest::newRow("user asks for GL") << "" << "opengl" << "xcb" << "" << true;
+        QTest::newRow("user asks for Vulkan") << "" << "vulkan" << "xcb" << "renderD128=i915" << false;
+        QTest::newRow("user asks for software") << "software" << "" << "xcb" << "renderD128=i915" << false;
+        QTest::newRow("user names the RHI adaptation") << "rhi" << "" << "xcb" << "" << true;
+    }
+    void rendersWithGl()
+    {
+        QFETCH(QString, quickBackend);
+        QFETCH(QString, rhiBackend);
+        QFETCH(QString, platform);
+        QFETCH(QString, renderNodes);
+        QFETCH(bool, gl);
+        GraphicsChoice::Probe probe;
+        probe.QuickBackend = quickBackend;
+        probe.RhiBackend = rhiBackend;
+        probe.Platform = platform;
+        probe.RenderNodes = nodes(renderNodes);
+        QCOMPARE(GraphicsChoice::RendersWithGl(probe), gl);
+    }
+
+    // The platform plugin before the application object exists: the argument wins over the
+    // environment.
+    void platformBeforeApplication()
+    {
+        const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        QByteArray a0("velmora"), a1("-platform"), a2("offscreen"), a3("--other");
+        char* withArg[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
+        QCOMPARE(GraphicsChoice::PlatformBeforeApplication(4, withArg), QStringLiteral("offscreen"));
+        char* without[] = {a0.data(), a3.data(), nullptr};
+        QCOMPARE(GraphicsChoice::PlatformBeforeApplication(2, without), QStringLiteral("wayland"));
+        char* dangling[] = {a0.data(), a1.data(), nullptr};
+        QCOMPARE(GraphicsChoice::PlatformBeforeApplication(2, dangling), QStringLiteral("wayland"));
+        qunsetenv("QT_QPA_PLATFORM");
+        QCOMPARE(GraphicsChoice::PlatformBeforeApplication(2, without), QString());
+        qputenv("QT_QPA_PLATFORM", saved);
     }
 
     // The render nodes and their drivers as sysfs shows them (driver = the link's name).
@@ -153,9 +216,10 @@ private slots:
         server.terminate();
         server.waitForFinished(5000);
         const QList<QByteArray> answer = child.readAllStandardOutput().trimmed().split(' ');
-        QVERIFY2(answer.size() == 2, child.readAllStandardError().constData());
+        QVERIFY2(answer.size() == 3, child.readAllStandardError().constData());
         const Backend chosen = Backend(answer[0].toInt());
         const int api = answer[1].toInt();
+        const bool glLoaded = answer[2].toInt() != 0;
         if (!rhiBackend.isEmpty()) {
             QCOMPARE(chosen, Backend::UserChoice);
             if (api < 0) QSKIP("no GL under this X server");
@@ -165,17 +229,21 @@ private slots:
         const Backend expected = GraphicsChoice::Choose(GraphicsChoice::Detect(QStringLiteral("xcb")));
         QCOMPARE(chosen, expected);
         QCOMPARE(api, int(expected == Backend::Software ? QSGRendererInterface::Software : QSGRendererInterface::OpenGL));
+        // The software path starts and renders without a GL library in the process.
+        if (expected == Backend::Software) QVERIFY(!glLoaded);
     }
 };
 
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsSet("VELMORA_GRAPHICS_CHILD")) {
-        // Child of xcbWindowUsesTheChosenBackend: "<choice> <graphics api>" on stdout.
+        // Child of xcbWindowUsesTheChosenBackend, started as the program starts:
+        // "<choice> <graphics api> <a GL library is loaded>" on stdout.
+        Platform::WebLoginView::InitializeBeforeApplication(argc, argv);
         QGuiApplication app(argc, argv);
         const Backend b = GraphicsChoice::ApplyBeforeFirstWindow();
         const int api = showWindowAndReadApi();
-        std::printf("%d %d\n", int(b), api);
+        std::printf("%d %d %d\n", int(b), api, glLibraryLoaded() ? 1 : 0);
         return 0;
     }
     QGuiApplication app(argc, argv);
