@@ -25,6 +25,8 @@ TOOL_MISREADINGS = [
     (r'^Property "\w+Role" not found on type "DialogButtonBox"$', "DialogButtonBox.AcceptRole"),
     (r'^Property "toString" not found on type "QUrl"$', "methods of the url value type"),
     (r'^Type "(QLocale|QDate)" of property "\w+" not found\.', "C++ properties of value types"),
+    (r'^Cannot assign binding of type QSizeF to QSize$', "Qt.size() bound to a QSize property (converted)"),
+    (r'^Property "callLater" is a QJSValue property\.', "Qt.callLater"),
 ]
 # Unqualified access is a misreading only for these names: ids of the same file seen from a
 # delegate, the roles a view injects into its delegates, and QML's enum objects.

@@ -111,10 +111,15 @@ QImage BackgroundPicture::Decode(const QString& path, const QSize& size)
     if (image.size() != size) {
         const QSize crop = size.scaled(image.size(), Qt::KeepAspectRatio);
         const QPoint at((image.width() - crop.width()) / 2, (image.height() - crop.height()) / 2);
-        // The centre of the decoded picture, scaled without copying it first.
-        const QImage centre(image.constBits() + at.y() * image.bytesPerLine() + at.x() * 4, crop.width(), crop.height(),
-                            image.bytesPerLine(), image.format());
-        image = centre.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (crop == size) {
+            // Already at the item's size: only cut (scaled() would hand back the borrowed buffer).
+            image = image.copy(QRect(at, crop));
+        } else {
+            // The centre of the decoded picture, scaled without copying it first.
+            const QImage centre(image.constBits() + at.y() * image.bytesPerLine() + at.x() * 4, crop.width(),
+                                crop.height(), image.bytesPerLine(), image.format());
+            image = centre.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
     }
     return image;
 }

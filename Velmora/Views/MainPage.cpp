@@ -258,11 +258,11 @@ QCoro::Task<> MainPage::firstSlideshowStep()
         _currentImage = image;
         // The first picture shows at once in front, whatever an earlier slideshow left.
         if (QObject* other = Element(QStringLiteral("ImgBgnd2"))) {
-            other->setProperty("fadeLevel", 0.0);
+            other->setProperty("opacity", 0.0);
             other->setProperty("z", 0.0);
         }
         if (QObject* img = Element(QStringLiteral("ImgBgnd1"))) {
-            img->setProperty("fadeLevel", 1.0);
+            img->setProperty("opacity", 1.0);
             img->setProperty("z", 1.0);
             img->setProperty("source", image->Image);
         }

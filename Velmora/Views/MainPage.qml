@@ -31,13 +31,13 @@ MainPageBase {
             if (!running) return
             fade.picture.z = 1
             fade.other.z = 0
-            fade.from = fade.picture.fadeLevel
+            fade.from = fade.picture.opacity
             fade.startedAt = Date.now()
         }
         onTriggered: {
             const t = Math.min(1, (Date.now() - fade.startedAt) / fade.duration)
             const eased = t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2
-            fade.picture.fadeLevel = fade.from + (1 - fade.from) * eased
+            fade.picture.opacity = fade.from + (1 - fade.from) * eased
             if (t >= 1) fade.stop()
         }
     }
@@ -45,7 +45,7 @@ MainPageBase {
     component FadeOut: Timer {
         required property Item picture
         interval: 1000
-        onTriggered: picture.fadeLevel = 0
+        onTriggered: picture.opacity = 0
     }
 
     FadeIn { id: sbFadeInBgnd1; objectName: "SbFadeInBgnd1"; picture: imgBgnd1; other: imgBgnd2 }
@@ -76,16 +76,14 @@ MainPageBase {
             BackgroundPicture {
                 id: imgBgnd1
                 objectName: "ImgBgnd1"
-                property real fadeLevel: 1
                 anchors.fill: parent
-                opacity: fadeLevel
+                opacity: 1
             }
             BackgroundPicture {
                 id: imgBgnd2
                 objectName: "ImgBgnd2"
-                property real fadeLevel: 0
                 anchors.fill: parent
-                opacity: fadeLevel
+                opacity: 0
             }
         }
 

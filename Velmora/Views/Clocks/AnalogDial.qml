@@ -32,6 +32,7 @@ Item {
         objectName: "MinuteCanvas"
         Component.onCompleted: dial.clock.MinuteCanvas_OnLoaded(this)
     }
+    readonly property AnalogHandCanvas secondHand: secondCanvas.item as AnalogHandCanvas
     Loader {
         id: secondCanvas
         anchors.fill: parent
@@ -50,8 +51,8 @@ Item {
         color: dial.foreground
         hourAngle: hourCanvas.angle
         minuteAngle: minuteCanvas.angle
-        secondAngle: secondCanvas.item ? secondCanvas.item.angle : 0
-        secondShown: secondCanvas.item ? secondCanvas.item.visible : false
+        secondAngle: dial.secondHand ? dial.secondHand.angle : 0
+        secondShown: dial.secondHand ? dial.secondHand.visible : false
     }
 
     // The cap over the hands' pivot.

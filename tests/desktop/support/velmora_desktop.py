@@ -17,6 +17,7 @@ import socket
 import sqlite3
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -423,7 +424,15 @@ class DesktopSession:
         return self.app is not None and self.app.poll() is None
 
     def geometry(self):
-        r = self.xdotool("getwindowgeometry", "--shell", self.window)
+        r = self.xdotool("getwindowgeometry", "--shell", self.window, check=False)
+        if r.returncode != 0 and "BadWindow" in r.stderr:
+            # A window seen in the first moments may be replaced by the one that stays.
+            gone = self.window
+            self.window = wait_until("the main window", self.find_window, timeout=10, step=0.1)
+            print("velmora_desktop: window %s went away, now %s" % (gone, self.window), file=sys.stderr)
+            r = self.xdotool("getwindowgeometry", "--shell", self.window)
+        elif r.returncode != 0:
+            raise SessionError("xdotool getwindowgeometry: %s" % r.stderr.strip())
         g = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
         return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
 
