@@ -19,7 +19,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELMORA_PACKAGE_MAINTAINER}")
 # the Qt plugins, GStreamer's and the fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-shapes, qml6-module-qtquick-dialogs, qml6-module-qt-labs-folderlistmodel, qml6-module-qtqml-workerscript, libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-dseg, tzdata")
+  "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-shapes, qml6-module-qtquick-dialogs, qml6-module-qt-labs-folderlistmodel, qml6-module-qtqml, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-dseg, tzdata")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "qt6-wayland, libqt6positioning6-plugins, gnome-keyring | kwalletmanager | keepassxc, dbus-user-session")
 if(VELMORA_WEB_LOGIN)
