@@ -1,5 +1,6 @@
 #include "MainPageHost.h"
 
+#include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/G.h"
 #include "AlarmOps/PreferenceOps.h"
 #include "Velmora/App.h"
@@ -63,6 +64,22 @@ void ResetMainPageState(const std::function<void(AlarmOps::Models::Preferences&)
     G::IsInSleepMode = false;
     G::NextAlarm.reset();
     App::ClockStarted = false;
+}
+
+AlarmOps::Models::Alarm StoreDailyAlarm(const QString& title, const QDateTime& at,
+                                        AlarmOps::Models::Enums::AlarmRecurrenceType recurrence)
+{
+    AlarmOps::Models::Alarm a;
+    a.IsOn = true;
+    a.Title = title;
+    a.Content = "content of " + title;
+    a.TimeOfDay = at;
+    a.SnoozeIntervalInMinutes = 5;
+    a.AlarmSchedule = "Daily";
+    a.RecurrenceType = recurrence;
+    a.AlarmSoundFileName = "Gentle Bells.ogg";
+    AlarmOps::AlarmClockOps::CreateAlarm(a, std::nullopt, AlarmOps::Models::Enums::AlarmType::Regular, false);
+    return a;
 }
 
 } // namespace TestSupport

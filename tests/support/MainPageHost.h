@@ -1,6 +1,7 @@
 #pragma once
 #include "AlarmOps/Interfaces/IMainMenuBar.h"
 #include "AlarmOps/Interfaces/IThemeSource.h"
+#include "AlarmOps/Models/Alarm.h"
 #include "AlarmOps/Models/Preferences.h"
 
 #include <QQmlEngine>
@@ -50,5 +51,10 @@ struct MainPageHost {
 // Fresh default preferences at home in Berlin (auto-dismiss off, alarms enabled), `adjust` applied
 // after; no sleep mode, no next alarm, the clock not started.
 void ResetMainPageState(const std::function<void(AlarmOps::Models::Preferences&)>& adjust = {});
+
+// A daily alarm at `at`'s time (repeating unless told), stored as a regular alarm.
+AlarmOps::Models::Alarm StoreDailyAlarm(const QString& title, const QDateTime& at,
+                                        AlarmOps::Models::Enums::AlarmRecurrenceType recurrence
+                                        = AlarmOps::Models::Enums::AlarmRecurrenceType::Repeating);
 
 } // namespace TestSupport

@@ -46,17 +46,7 @@ void runUntil(Platform::ManualClock& clock, const QTime& end)
 
 Alarm makeAlarm(const QString& title, QTime t, AlarmRecurrenceType rec = AlarmRecurrenceType::Repeating)
 {
-    Alarm a;
-    a.IsOn = true;
-    a.Title = title;
-    a.Content = "content of " + title;
-    a.TimeOfDay = QDateTime(kMonday, t);
-    a.SnoozeIntervalInMinutes = 5;
-    a.AlarmSchedule = "Daily";
-    a.RecurrenceType = rec;
-    a.AlarmSoundFileName = "Gentle Bells.ogg";
-    AlarmClockOps::CreateAlarm(a, std::nullopt, AlarmType::Regular, false);
-    return a;
+    return TestSupport::StoreDailyAlarm(title, QDateTime(kMonday, t), rec);
 }
 
 QString title(AlarmPopup* p)

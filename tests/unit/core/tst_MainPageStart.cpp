@@ -48,19 +48,7 @@ struct Page : TestSupport::MainPageHost {
     Page() : MainPageHost(NotLoaded) {}
 };
 
-Alarm makeAlarm(const QString& title, QTime t)
-{
-    Alarm a;
-    a.IsOn = true;
-    a.Title = title;
-    a.TimeOfDay = QDateTime(kMonday, t);
-    a.SnoozeIntervalInMinutes = 5;
-    a.AlarmSchedule = "Daily";
-    a.RecurrenceType = AlarmRecurrenceType::Repeating;
-    a.AlarmSoundFileName = "Gentle Bells.ogg";
-    AlarmClockOps::CreateAlarm(a, std::nullopt, AlarmType::Regular, false);
-    return a;
-}
+Alarm makeAlarm(const QString& title, QTime t) { return TestSupport::StoreDailyAlarm(title, QDateTime(kMonday, t)); }
 
 void runFor(Platform::ManualClock& clock, int seconds)
 {

@@ -28,19 +28,7 @@ using Platform::OccurrenceLedger;
 namespace {
 const QDate kMonday(2026, 5, 4);
 
-Alarm makeAlarm(const QString& title, QTime t)
-{
-    Alarm a;
-    a.IsOn = true;
-    a.Title = title;
-    a.TimeOfDay = QDateTime(kMonday, t);
-    a.SnoozeIntervalInMinutes = 5;
-    a.AlarmSchedule = "Daily";
-    a.RecurrenceType = AlarmRecurrenceType::Repeating;
-    a.AlarmSoundFileName = "Gentle Bells.ogg";
-    AlarmClockOps::CreateAlarm(a, std::nullopt, AlarmType::Regular, false);
-    return a;
-}
+Alarm makeAlarm(const QString& title, QTime t) { return TestSupport::StoreDailyAlarm(title, QDateTime(kMonday, t)); }
 
 Occurrence occurrenceOf(const Alarm& a, QTime t) { return Occurrence{"RK" + a.AlarmId, kMonday, t}; }
 
