@@ -131,8 +131,8 @@ AppSettingsBase {
                         onToggled: if (checked) root.RbSleepToRadio_OnChecked()
                     }
                 }
-                ComboBox { id: cmbSleepMusicPlaylist; objectName: "CmbSleepMusicPlaylist"; Layout.preferredWidth: 320; visible: false }
-                ComboBox { id: cmbSleepRadioStation; objectName: "CmbSleepRadioStation"; Layout.preferredWidth: 320; visible: false }
+                PlainTextComboBox { id: cmbSleepMusicPlaylist; objectName: "CmbSleepMusicPlaylist"; Layout.preferredWidth: 320; visible: false }
+                PlainTextComboBox { id: cmbSleepRadioStation; objectName: "CmbSleepRadioStation"; Layout.preferredWidth: 320; visible: false }
 
                 // ---- feeds ----
                 SectionTitle { text: root.text("LblFeedSettings", "Feed ticker") }

@@ -785,6 +785,41 @@ private slots:
         QCOMPARE(G::Prefs->SleepRadioStationId, QString::number(AppSettings::RadioStations().first().StationId));
     }
 
+    // Station and playlist names in the sleep lists are shown as plain text (never as markup).
+    void sleepListsShowPlainText_data()
+    {
+        QTest::addColumn<bool>("radio");
+        QTest::newRow("stations") << true;
+        QTest::newRow("playlists") << false;
+    }
+    void sleepListsShowPlainText()
+    {
+        QFETCH(bool, radio);
+        World w(kNow);
+        Preferences p = AlarmOps::PreferenceOps::CreateDefaultPreferences();
+        p.SleepTo = radio ? AlarmOps::Models::SleepTo::Radio : AlarmOps::Models::SleepTo::Music;
+        usePrefs(p);
+        if (!radio) QVERIFY(TestSupport::Await(AlarmOps::MusicOps::CreatePlaylist(QStringLiteral("Calm"))));
+        AppSettings* view = open(w);
+        QVERIFY(view);
+        auto* box = qobject_cast<QQuickItem*>(find(view, radio ? QStringLiteral("CmbSleepRadioStation") : QStringLiteral("CmbSleepMusicPlaylist")));
+        QVERIFY(box);
+        QObject* popup = box->property("popup").value<QObject*>();
+        QVERIFY(popup);
+        QMetaObject::invokeMethod(popup, "open");
+        QVERIFY(QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 5000));
+        auto* list = qobject_cast<QQuickItem*>(popup->property("contentItem").value<QObject*>());
+        QVERIFY(list);
+        QList<QQuickItem*> texts;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) texts << item;
+            for (QQuickItem* child : item->childItems()) walk(child);
+        };
+        QVERIFY(QTest::qWaitFor([&] { texts.clear(); walk(list); return !texts.isEmpty(); }, 5000));
+        for (QQuickItem* t : texts)
+            QVERIFY2(t->property("textFormat").toInt() == 0 /* Text.PlainText */, qPrintable(t->property("text").toString()));
+    }
+
     // The playlist list: the stored name when it exists (any case), else the first one.
     void sleepPlaylistSelection_data()
     {
