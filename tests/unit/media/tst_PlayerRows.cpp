@@ -359,6 +359,46 @@ private slots:
         QCOMPARE(view->NowPlayingStation()->StationId, playing);
     }
 
+    // The playing music playlist after tracks were removed: the stored tracks, the playing one marked.
+    void thePlayingMusicPlaylistShowsWhatIsStored_data()
+    {
+        QTest::addColumn<int>("removed");
+        QTest::newRow("other track removed") << 2;
+        QTest::newRow("playing track removed") << 0;
+    }
+    void thePlayingMusicPlaylistShowsWhatIsStored()
+    {
+        QFETCH(int, removed);
+        QTemporaryDir audio;
+        QList<Helpers::StorageFile> storage;
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
+            storage << Helpers::StorageFile{audio.filePath(name)};
+            QVERIFY(MediaTest::WriteFile(storage.last().Path, QByteArray("not really audio\n").repeated(64)));
+        }
+        auto playlist = TestSupport::Await(AlarmOps::MusicOps::CreatePlaylist("Road"));
+        TestSupport::Await(AlarmOps::MusicOps::SaveTracksToPlaylist(playlist, storage));
+        load();
+        view->CmbMusicPlaylists_SelectionChanged(int(view->MusicPlaylistNames().indexOf("Road")));
+        view->PlayMusicTrack_OnClick(0);
+        QTRY_COMPARE(element->CurrentState(), State::Playing);
+        const QString playing = view->NowPlayingTrack()->FileNameWithPath;
+        view->MusicTracksListView_ToggleSelection(removed);
+        view->DeleteTracksFromMusicPlaylist_OnClick();
+        idle();
+        QVERIFY(world->messages.isEmpty());
+        const auto all = TestSupport::Await(AlarmOps::MusicOps::GetAllPlaylists());
+        QVERIFY(all && all->size() == 1 && all->first()->Tracks);
+        QStringList stored, shown;
+        for (const auto& t : *all->first()->Tracks) stored << t->FileNameWithPath;
+        for (const auto& t : view->ShownTracks()) shown << t->FileNameWithPath;
+        QCOMPARE(shown, stored);
+        const QVariantList rows = view->TrackRows();
+        QCOMPARE(rows.size(), stored.size());
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(rows[i].toMap().value("current").toBool(), removed != 0 && stored[i] == playing);
+        QCOMPARE(element->CurrentState(), State::Playing);
+    }
+
     // ---- Texts shown as text ------------------------------------------------------------------------
 
     // Markup in a station's name, genre or address, a track's title or artist tag, or a playlist's
