@@ -222,6 +222,15 @@ void MediaPlayer::LoadTracks(const CustomPlaylistRef& playlist)
         _shownTracks = *playlist->Tracks;
         if (_nowPlayingMusicPlaylist == playlist) {
             SetCurrentTrackIndicator();
+        } else if (_nowPlayingMusicPlaylist && _nowPlayingTrack
+                   && _nowPlayingMusicPlaylist->PlaylistName.compare(playlist->PlaylistName, Qt::CaseInsensitive) == 0) {
+            // The playing playlist read again: its playing track is the entry of the same file.
+            for (int i = 0; i < _shownTracks.size(); ++i) {
+                const auto& t = _shownTracks[i];
+                if (!t) continue;
+                t->IsCurrentPlayingTrack = _trackIndex < 0 && t->FileNameWithPath == _nowPlayingTrack->FileNameWithPath;
+                if (t->IsCurrentPlayingTrack) _trackIndex = i;
+            }
         } else {
             for (const auto& t : _shownTracks)
                 if (t) t->IsCurrentPlayingTrack = false;

@@ -362,9 +362,10 @@ private slots:
     // The playing music playlist after tracks were removed: the stored tracks, the playing one marked.
     void thePlayingMusicPlaylistShowsWhatIsStored_data()
     {
-        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("removed");   // -1: none, another playlist is created instead
         QTest::newRow("other track removed") << 2;
         QTest::newRow("playing track removed") << 0;
+        QTest::newRow("another playlist created") << -1;
     }
     void thePlayingMusicPlaylistShowsWhatIsStored()
     {
@@ -382,14 +383,25 @@ private slots:
         view->PlayMusicTrack_OnClick(0);
         QTRY_COMPARE(element->CurrentState(), State::Playing);
         const QString playing = view->NowPlayingTrack()->FileNameWithPath;
-        view->MusicTracksListView_ToggleSelection(removed);
-        view->DeleteTracksFromMusicPlaylist_OnClick();
+        if (removed >= 0) {
+            view->MusicTracksListView_ToggleSelection(removed);
+            view->DeleteTracksFromMusicPlaylist_OnClick();
+        } else {
+            AlarmViewsTest::EnterName(view, &MediaPlayer::NewMusicPlaylist_OnClick, "Later", true);
+            idle();
+            world->messages.clear();   // the offer to add tracks to the new playlist
+            view->CmbMusicPlaylists_SelectionChanged(int(view->MusicPlaylistNames().indexOf("Road")));
+        }
         idle();
-        QVERIFY(world->messages.isEmpty());
+        QVERIFY2(world->messages.isEmpty(), qPrintable(world->messages.join(" | ") + " / " + world->contents.join(" | ")));
         const auto all = TestSupport::Await(AlarmOps::MusicOps::GetAllPlaylists());
-        QVERIFY(all && all->size() == 1 && all->first()->Tracks);
+        QVERIFY(all);
+        Helpers::CustomPlaylistRef road;
+        for (const auto& p : *all)
+            if (p->PlaylistName == "Road") road = p;
+        QVERIFY(road && road->Tracks);
         QStringList stored, shown;
-        for (const auto& t : *all->first()->Tracks) stored << t->FileNameWithPath;
+        for (const auto& t : *road->Tracks) stored << t->FileNameWithPath;
         for (const auto& t : view->ShownTracks()) shown << t->FileNameWithPath;
         QCOMPARE(shown, stored);
         const QVariantList rows = view->TrackRows();
