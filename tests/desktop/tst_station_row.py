@@ -23,13 +23,16 @@ class StationRow(unittest.TestCase):
             time.sleep(1.5)
             after = s.window_shot()
             self.assertEqual(server.requests, 0, "the tap itself started the station")
-            # The commands open over the panel: something changes beyond the row itself (whose
-            # box may tick and whose background may light up).
-            menu = vd.changed_box(before, after, skip=(s.width - 480, row[1] - 28, s.width, row[1] + 30))
+            # The commands open over the panel: something changes in the panel beyond the row
+            # itself (whose box may tick and whose background may light up). The clock and the
+            # pictures behind the panel change on their own, so only the panel is compared.
+            left = s.width - 480
+            menu = vd.changed_box(before.crop(left, 0, 480, s.height), after.crop(left, 0, 480, s.height),
+                                  skip=(0, row[1] - 28, 480, row[1] + 30))
             self.assertIsNotNone(menu, "a tap on the station row opened no commands; see %s\n%s"
                                  % (s.keep(after, "row-tapped"), s.log()))
-            # The commands open at the tap, play first (the box found starts below the row band).
-            s.click(menu[0] + 40, row[1] + 18)
+            # The commands open at the tap, play first.
+            s.click(row[0] + 40, row[1] + 18)
             try:
                 vd.wait_until("the station's stream requested", lambda: server.requests > 0, timeout=20)
             except vd.SessionError:
