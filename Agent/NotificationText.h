@@ -14,7 +14,7 @@ struct NotificationText {
     // there so the text shows as typed; to any other server it goes as it is.
     static QString Body(const QString& text, bool serverUsesMarkup);
     // Whether the server of this name (GetServerInformation) reads markup in the summary. The
-    // specification makes the summary plain text, and GNOME Shell and Plasma keep it so (while
+    // notification protocol keeps the summary plain text, and GNOME Shell and Plasma do (while
     // they advertise "body-markup"); dunst renders it as markup when it advertises "body-markup".
     static bool ReadsSummaryMarkup(const QString& serverName, const QStringList& capabilities);
 };

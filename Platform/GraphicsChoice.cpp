@@ -113,7 +113,7 @@ GraphicsChoice::Backend GraphicsChoice::ApplyBeforeFirstWindow()
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         // The raster engine splits every large translucent fill and image scaling over the
         // global thread pool and waits for it: with a thread per core, each frame wakes them all.
-        // One pooled thread does the same work without the wake-up storm.
+        // One pooled thread does it without waking every core.
         QThreadPool::globalInstance()->setMaxThreadCount(1);
     }
     if (b == Backend::OpenGL) QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
