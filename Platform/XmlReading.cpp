@@ -39,15 +39,10 @@ qsizetype literalEnd(const QString& s, qsizetype i)
     return close < 0 ? -1 : close + 1;
 }
 
-// Index just past the document type declaration that starts at `from` ("<!DOCTYPE"); -1 when its
-// end cannot be found. The name and external identifier may hold quoted literals; the internal
-// subset ("[" ... "]") holds markup declarations (with quoted literals), processing instructions
-// and comments (whose quotes are plain text), parameter-entity references and white space.
-qsizetype doctypeEnd(const QString& s, qsizetype from)
+// Index of the first of `stops` at or after `i` that is not inside a quoted literal; -1 when none.
+qsizetype outsideLiterals(const QString& s, qsizetype i, QStringView stops)
 {
-    qsizetype i = from + 9;
-    while (i < s.size() && s[i] != u'[') {
-        if (s[i] == u'>') return i + 1;
+    while (i < s.size() && !stops.contains(s[i])) {
         if (s[i] == u'"' || s[i] == u'\'') {
             i = literalEnd(s, i);
             if (i < 0) return -1;
@@ -55,7 +50,18 @@ qsizetype doctypeEnd(const QString& s, qsizetype from)
             ++i;
         }
     }
-    if (i >= s.size()) return -1;
+    return i < s.size() ? i : -1;
+}
+
+// Index just past the document type declaration that starts at `from` ("<!DOCTYPE"); -1 when its
+// end cannot be found. The name and external identifier may hold quoted literals; the internal
+// subset ("[" ... "]") holds markup declarations (with quoted literals), processing instructions
+// and comments (whose quotes are plain text), parameter-entity references and white space.
+qsizetype doctypeEnd(const QString& s, qsizetype from)
+{
+    qsizetype i = outsideLiterals(s, from + 9, u"[>");
+    if (i < 0) return -1;
+    if (s[i] == u'>') return i + 1;
     ++i;
     while (i < s.size()) {
         if (at(s, i, QLatin1String("<!--"))) {
@@ -67,16 +73,8 @@ qsizetype doctypeEnd(const QString& s, qsizetype from)
             if (close < 0) return -1;
             i = close + 2;
         } else if (at(s, i, QLatin1String("<!"))) {
-            i += 2;
-            while (i < s.size() && s[i] != u'>') {
-                if (s[i] == u'"' || s[i] == u'\'') {
-                    i = literalEnd(s, i);
-                    if (i < 0) return -1;
-                } else {
-                    ++i;
-                }
-            }
-            if (i >= s.size()) return -1;
+            i = outsideLiterals(s, i + 2, u">");
+            if (i < 0) return -1;
             ++i;
         } else if (s[i] == u']') {
             ++i;
