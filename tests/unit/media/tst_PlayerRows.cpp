@@ -8,6 +8,7 @@
 #include "FakeHttpServer.h"
 #include "FakeMediaElement.h"
 #include "MediaTestUtil.h"
+#include "PlayerViewTestUtil.h"
 #include "PrivateSessionBus.h"
 #include "Platform/SystemMediaTransportControls.h"
 #include "Velmora/Views/SubViews/MediaPlayer.h"
@@ -42,47 +43,15 @@ QList<QPair<qint32, QString>> idsAndNames(const QList<NetRadio::RadioStationRef>
 
 } // namespace
 
-class TestPlayerRows : public QObject {
+class TestPlayerRows : public QObject, PlayerViewTest::ViewFixture {
     Q_OBJECT
     std::unique_ptr<TestSupport::PrivateSessionBus> bus;
-    std::unique_ptr<AlarmViewsTest::World> world;
-    std::unique_ptr<TestSupport::FakeMediaElement> element;
-    MediaPlayer* view = nullptr;
 
+    // The view at the window's size, so that taps land on its rows.
     void load()
     {
-        view = world->load<MediaPlayer>("qrc:/Velmora/Views/SubViews/MediaPlayer.qml");
-        QVERIFY(view);
-        view->setSize(world->host->size());
-        element = std::make_unique<TestSupport::FakeMediaElement>();
-        view->SetMediaElementForTesting(element.get());
-        TestSupport::Await(view->InitializePlayer());
-    }
-    void idle() { QTRY_VERIFY(view->IsIdle()); }
-    // A stored radio playlist of custom stations named after the addresses' last parts.
-    QString addRadioPlaylist(const QString& name, const QStringList& urls, const QString& genre = "Jazz")
-    {
-        RadioOps::CreatePlaylist(name);
-        for (const auto& p : RadioOps::GetAllPlaylists()) {
-            if (p.PlaylistName != name) continue;
-            QList<RadioStation> stations;
-            for (const QString& url : urls) {
-                RadioStation s;
-                s.StationName = QUrl(url).path().mid(1);
-                s.StationType = NetRadio::StationType::Custom;
-                s.StationUrl = url;
-                s.Genre = genre;
-                stations << s;
-            }
-            RadioOps::SaveStationsToPlaylist(p, stations);
-            return p.PlaylistId;
-        }
-        return {};
-    }
-    void selectRadio(const QString& name)
-    {
-        view->CmbRadioPlaylists_SelectionChanged(int(view->RadioPlaylistNames().indexOf(name)));
-        QCOMPARE(view->SelectedRadioPlaylist()->PlaylistName, name);
+        ViewFixture::load();
+        if (view) view->setSize(world->host->size());
     }
     int stationRow(const QString& name) const
     {

@@ -6,6 +6,7 @@
 #include "AlarmOps/RadioOps.h"
 #include "FakeMediaElement.h"
 #include "MediaTestUtil.h"
+#include "PlayerViewTestUtil.h"
 #include "NetRadio/RadioManager.h"
 #include "PrivateSessionBus.h"
 #include "Velmora/Views/SubViews/MediaPlayer.h"
@@ -17,21 +18,10 @@ using AlarmViewsTest::res;
 using NetRadio::RadioStation;
 using Velmora::Views::SubViews::MediaPlayer;
 
-class TestPlayerView : public QObject {
+class TestPlayerView : public QObject, PlayerViewTest::ViewFixture {
     Q_OBJECT
     std::unique_ptr<TestSupport::PrivateSessionBus> bus;
-    std::unique_ptr<AlarmViewsTest::World> world;
-    std::unique_ptr<TestSupport::FakeMediaElement> element;
-    MediaPlayer* view = nullptr;
 
-    void load()
-    {
-        view = world->load<MediaPlayer>("qrc:/Velmora/Views/SubViews/MediaPlayer.qml");
-        QVERIFY(view);
-        element = std::make_unique<TestSupport::FakeMediaElement>();
-        view->SetMediaElementForTesting(element.get());
-        TestSupport::Await(view->InitializePlayer());
-    }
     void nameDialog(void (MediaPlayer::*command)(), const QString& text, bool save = true)
     {
         AlarmViewsTest::EnterName(view, command, text, save);
@@ -41,37 +31,11 @@ class TestPlayerView : public QObject {
         QTRY_VERIFY(view->AddStationsDialog() && view->AddStationsDialog()->IsOpen());
         click(view->AddStationsDialog(), button);
     }
-    void idle() { QTRY_VERIFY(view->IsIdle()); }
     QStringList radioNames() const
     {
         QStringList names;
         for (const auto& p : RadioOps::GetAllPlaylists()) names << p.PlaylistName;
         return names;
-    }
-    // A stored radio playlist of custom stations named after the addresses' last parts.
-    QString addRadioPlaylist(const QString& name, const QStringList& urls)
-    {
-        RadioOps::CreatePlaylist(name);
-        for (const auto& p : RadioOps::GetAllPlaylists()) {
-            if (p.PlaylistName != name) continue;
-            QList<RadioStation> stations;
-            for (const QString& url : urls) {
-                RadioStation s;
-                s.StationName = QUrl(url).path().mid(1);
-                s.StationType = NetRadio::StationType::Custom;
-                s.StationUrl = url;
-                s.Genre = "Jazz";
-                stations << s;
-            }
-            RadioOps::SaveStationsToPlaylist(p, stations);
-            return p.PlaylistId;
-        }
-        return {};
-    }
-    void selectRadio(const QString& name)
-    {
-        view->CmbRadioPlaylists_SelectionChanged(int(view->RadioPlaylistNames().indexOf(name)));
-        QCOMPARE(view->SelectedRadioPlaylist()->PlaylistName, name);
     }
     void selectMusic(const QString& name)
     {
