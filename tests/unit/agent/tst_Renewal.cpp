@@ -2,6 +2,7 @@
 #include "BgndNotifications/Ops.h"
 #include "Platform/Clock.h"
 #include "Platform/LocalSettings.h"
+#include "StoredValues.h"
 #include "Platform/ToastNotifier.h"
 #include "TestSupport.h"
 
@@ -17,20 +18,10 @@ const QDate kSaturday(2026, 12, 19);
 void putAlarm(const QString& key, const QString& id, const QDateTime& time, const QString& schedule, bool on = true,
               const QString& recurrence = "Repeating")
 {
-    CompositeValue c;
+    CompositeValue c = TestSupport::AlarmRecord(id, time.toString("MM/dd/yyyy HH:mm:ss"));
     c.Insert("IsOn", PropertyValue::FromBoolean(on));
-    c.Insert("AlarmId", PropertyValue::FromString(id));
-    c.Insert("AlarmTitle", PropertyValue::FromString("Alarm " + id));
     c.Insert("AlarmContent", PropertyValue::FromString("Content " + id));
-    c.Insert("AlarmTime", PropertyValue::FromString(time.toString("MM/dd/yyyy HH:mm:ss")));
-    c.Insert("SnoozeInterval", PropertyValue::FromInt32(5));
     c.Insert("AlarmSchedule", PropertyValue::FromString(schedule));
-    c.Insert("AlarmSoundFileName", PropertyValue::FromString("Bells.wav"));
-    c.Insert("AlarmToastSoundId", PropertyValue::FromInt32(3));
-    c.Insert("AlarmSoundType", PropertyValue::FromString("BuiltIn"));
-    c.Insert("AlarmRadioStationId", PropertyValue::FromInt32(0));
-    c.Insert("AlarmMuteOnLight", PropertyValue::FromBoolean(false));
-    c.Insert("AlarmImageSrc", PropertyValue::FromString("ms-appx:///Assets/Images/alarm.png"));
     c.Insert("AlarmRecurrenceType", PropertyValue::FromString(recurrence));
     LocalSettings::Current().Insert(key, PropertyValue::FromComposite(c));
 }

@@ -1,5 +1,6 @@
 // One table of stored alarm records read by the app's and the agent's readers alike.
 #include "AlarmCore/C.h"
+#include "StoredValues.h"
 #include "AlarmCore/Record.h"
 #include "AlarmOps/AlarmClockOps.h"
 #include "AlarmOps/G.h"
@@ -23,21 +24,8 @@ namespace {
 // 2026-03-29: clocks go from 02:00 to 03:00 (Europe/Berlin); 2026-10-25: from 03:00 back to 02:00.
 CompositeValue record(const QString& id, const QString& time)
 {
-    CompositeValue c;
-    c.Insert("IsOn", PropertyValue::FromBoolean(true));
-    c.Insert("AlarmId", PropertyValue::FromString(id));
-    c.Insert("AlarmTitle", PropertyValue::FromString("Alarm " + id));
-    c.Insert("AlarmContent", PropertyValue::FromString("Content"));
-    c.Insert("AlarmTime", PropertyValue::FromString(time));
-    c.Insert("SnoozeInterval", PropertyValue::FromInt32(5));
-    c.Insert("AlarmSchedule", PropertyValue::FromString("Daily"));
-    c.Insert("AlarmSoundFileName", PropertyValue::FromString("Bells.wav"));
-    c.Insert("AlarmToastSoundId", PropertyValue::FromInt32(3));
-    c.Insert("AlarmSoundType", PropertyValue::FromString("BuiltIn"));
-    c.Insert("AlarmRadioStationId", PropertyValue::FromInt32(0));
-    c.Insert("AlarmMuteOnLight", PropertyValue::FromBoolean(false));
+    CompositeValue c = TestSupport::AlarmRecord(id, time);
     c.Insert("AlarmImageSrc", PropertyValue::FromString("ms-appdata:///local/alarms/" + id + ".png"));
-    c.Insert("AlarmRecurrenceType", PropertyValue::FromString("Repeating"));
     return c;
 }
 
