@@ -3,8 +3,8 @@
 namespace Agent {
 
 namespace {
-// Text as markup that shows it literally: '&', '<', '>' and both quotes as entities.
-QString escaped(const QString& text)
+// Text as markup that shows it literally: '&', '<' and '>' as entities, both quotes too when asked.
+QString escaped(const QString& text, bool quotes)
 {
     QString out;
     out.reserve(text.size() + 16);
@@ -13,8 +13,8 @@ QString escaped(const QString& text)
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&apos;"); break;
+        case '"': out += quotes ? QLatin1String("&quot;") : QLatin1String("\""); break;
+        case '\'': out += quotes ? QLatin1String("&apos;") : QLatin1String("'"); break;
         default: out += c;
         }
     }
@@ -31,23 +31,12 @@ QString NotificationText::Summary(const QString& title, bool serverReadsSummaryM
             || c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     }
-    return serverReadsSummaryMarkup ? escaped(s) : s;
+    return serverReadsSummaryMarkup ? escaped(s, true) : s;
 }
 
 QString NotificationText::Body(const QString& text, bool serverUsesMarkup)
 {
-    if (!serverUsesMarkup) return text;
-    QString out;
-    out.reserve(text.size() + 16);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        default: out += c;
-        }
-    }
-    return out;
+    return serverUsesMarkup ? escaped(text, false) : text;
 }
 
 bool NotificationText::ReadsSummaryMarkup(const QString& serverName, const QStringList& capabilities)
